@@ -1,0 +1,27 @@
+# quarnel_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR. Files ending in
+# _win32.cpp or _posix.cpp are taken only on their own platform.
+function(quarnel_module name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(WIN32)
+    list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/launcher/src"
+                                            "${PROJECT_BINARY_DIR}/generated")
+  target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE quarnel_warnings)
+endfunction()
+
+# quarnel_test(NAME DIR [DEPS ...]): a GoogleTest program of every .cpp in DIR.
+function(quarnel_test name dir)
+  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  add_executable(${name} ${sources})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock
+                                        quarnel_warnings)
+  target_compile_definitions(${name} PRIVATE
+    QUARNEL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
+    QUARNEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+endfunction()

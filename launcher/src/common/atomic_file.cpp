@@ -1,0 +1,25 @@
+#include "common/atomic_file.h"
+
+#include "platform/file_sync.h"
+
+namespace quarnel {
+
+std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
+  std::filesystem::path temporary = target;
+  temporary.replace_extension("tmp");
+  return temporary;
+}
+
+Result<void, ReplaceFailure> replace_file_atomically(const std::filesystem::path& target,
+                                                     std::string_view text) {
+  const std::filesystem::path temporary = temporary_sibling(target);
+  if (const std::error_code error = platform::write_file_durably(temporary, text)) {
+    return fail(ReplaceFailure{ReplaceFailure::Step::write, error});
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, target, error);
+  if (error) return fail(ReplaceFailure{ReplaceFailure::Step::rename, error});
+  return {};
+}
+
+}  // namespace quarnel

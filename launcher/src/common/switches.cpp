@@ -1,0 +1,10 @@
+#include "common/switches.h"
+
+namespace quarnel {
+
+ProcessSwitches& process_switches() {
+  static ProcessSwitches switches;
+  return switches;
+}
+
+}  // namespace quarnel

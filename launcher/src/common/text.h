@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarnel {
+
+// Lowers ASCII letters only; every other byte is kept.
+std::string ascii_lower(std::string_view text);
+
+// A decimal unsigned 64-bit number: digits only, an optional leading "+", no blanks.
+std::optional<std::uint64_t> parse_u64(std::string_view text);
+
+// Hexadecimal text (either letter case, even length) to bytes.
+std::optional<std::vector<std::uint8_t>> decode_hex(std::string_view text);
+
+// Lower-case hexadecimal text of bytes.
+std::string encode_hex(const std::uint8_t* bytes, std::size_t size);
+
+}  // namespace quarnel

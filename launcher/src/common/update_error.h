@@ -1,0 +1,94 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace quarnel {
+
+// Every failure that can reach the user. The numbers of the kinds are fixed.
+struct UpdateError {
+  enum class Kind : std::uint8_t {
+    Network = 0,         // message
+    Http = 1,            // status
+    NotPublished = 2,    //
+    BadSignature = 3,    //
+    BadList = 4,         // text = detail
+    Older = 5,           // server, installed
+    Corrupt = 6,         // path
+    Download = 7,        // path, message
+    InstallFailed = 8,   // message
+    RollbackFailed = 9,  // message
+    Config = 10,         // text = detail
+    GameMissing = 11,    // path = program
+    Disk = 12,           // text = detail
+    NoSpace = 13,        // needed, free
+    DevUnity = 14,       //
+  };
+
+  Kind kind = Kind::Network;
+  std::string text;  // the message or detail of the kinds that carry one
+  std::string path;  // Corrupt and Download: the listed path; GameMissing: the program name
+  std::uint16_t status = 0;
+  std::uint64_t first = 0;   // Older: server version; NoSpace: bytes needed
+  std::uint64_t second = 0;  // Older: installed version; NoSpace: bytes free
+
+  static UpdateError network(std::string message) { return with_text(Kind::Network, message); }
+  static UpdateError http(std::uint16_t status) {
+    UpdateError e = of(Kind::Http);
+    e.status = status;
+    return e;
+  }
+  static UpdateError not_published() { return of(Kind::NotPublished); }
+  static UpdateError bad_signature() { return of(Kind::BadSignature); }
+  static UpdateError bad_list(std::string detail) { return with_text(Kind::BadList, detail); }
+  static UpdateError older(std::uint64_t server, std::uint64_t installed) {
+    return with_numbers(Kind::Older, server, installed);
+  }
+  static UpdateError corrupt(std::string path) { return with_path(Kind::Corrupt, path, {}); }
+  static UpdateError download(std::string path, std::string message) {
+    return with_path(Kind::Download, path, message);
+  }
+  static UpdateError install_failed(std::string message) {
+    return with_text(Kind::InstallFailed, message);
+  }
+  static UpdateError rollback_failed(std::string message) {
+    return with_text(Kind::RollbackFailed, message);
+  }
+  static UpdateError config(std::string detail) { return with_text(Kind::Config, detail); }
+  static UpdateError game_missing(std::string program) {
+    return with_path(Kind::GameMissing, program, {});
+  }
+  static UpdateError disk(std::string detail) { return with_text(Kind::Disk, detail); }
+  static UpdateError no_space(std::uint64_t needed, std::uint64_t free) {
+    return with_numbers(Kind::NoSpace, needed, free);
+  }
+  static UpdateError dev_unity() { return of(Kind::DevUnity); }
+
+  bool operator==(const UpdateError&) const = default;
+
+ private:
+  static UpdateError of(Kind kind) {
+    UpdateError e;
+    e.kind = kind;
+    return e;
+  }
+  static UpdateError with_text(Kind kind, std::string& text) {
+    UpdateError e = of(kind);
+    e.text = std::move(text);
+    return e;
+  }
+  static UpdateError with_path(Kind kind, std::string& path, std::string text) {
+    UpdateError e = of(kind);
+    e.path = std::move(path);
+    e.text = std::move(text);
+    return e;
+  }
+  static UpdateError with_numbers(Kind kind, std::uint64_t first, std::uint64_t second) {
+    UpdateError e = of(kind);
+    e.first = first;
+    e.second = second;
+    return e;
+  }
+};
+
+}  // namespace quarnel

@@ -1,0 +1,128 @@
+#include "startup/entry.h"
+
+#include "common/file_text.h"
+#include "common/switches.h"
+#include "config/user_settings.h"
+#include "startup/start_options.h"
+#include "text/error_text.h"
+
+namespace quarnel {
+namespace {
+
+int not_available(std::ostream& err, const char* mode) {
+  err << "quarnel-launcher: " << mode << " is not available in this build\n";
+  return 1;
+}
+
+Result<LauncherConfig, UpdateError> load_config(const std::filesystem::path& folder) {
+  const auto text = read_file_text(folder / kConfigFileName);
+  if (!text) {
+    return fail(
+        UpdateError::config(std::string(kConfigFileName) + ": " + system_text(text.error())));
+  }
+  return parse_config(*text, folder);
+}
+
+bool has_config_file(const std::filesystem::path& folder) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(folder / kConfigFileName, error);
+}
+
+ClientKind choose_client(const StartOptions& options, const LauncherConfig& config) {
+  if (options.client) return *options.client;
+  if (config.unity_manifest) return load_settings(config.folder).client;
+  return ClientKind::main;
+}
+
+int run_modes(EntryContext& context, const Modes& modes, const StartOptions& options, Lang lang) {
+  std::ostream& err = context.err;
+  const std::filesystem::path program =
+      context.program_path.value_or(std::filesystem::path("quarnel-launcher"));
+
+  if (!context.environment.is_set("QUARNEL_LAUNCHER_RESTARTED") && modes.apply_staged_launcher &&
+      modes.apply_staged_launcher(program, context.args)) {
+    return 0;
+  }
+
+  std::filesystem::path base_folder;
+  if (options.dir) {
+    base_folder = *options.dir;
+  } else {
+    base_folder = program.parent_path();
+    if (base_folder.empty()) base_folder = context.current_folder;
+  }
+
+  if (options.play_local) {
+    if (!modes.local_start) return not_available(err, "the local start");
+    return modes.local_start({base_folder, options.build, lang});
+  }
+  if (options.uninstall) {
+    if (!modes.uninstall) return not_available(err, "uninstall");
+    modes.uninstall(base_folder, program, lang);
+    return 0;
+  }
+  if (!options.dir && !options.cli && !has_config_file(base_folder)) {
+    if (!modes.setup_window) return not_available(err, "the setup window");
+    return modes.setup_window(program, lang);
+  }
+
+  auto config = load_config(base_folder);
+  if (!config) {
+    const std::string text = error_text(config.error(), lang);
+    if (options.cli || !modes.error_window) {
+      err << text << '\n';
+    } else {
+      modes.error_window(text, lang);
+    }
+    return 1;
+  }
+  config->args.insert(config->args.end(), options.extra_args.begin(), options.extra_args.end());
+  const CliRequest request{*config, program, lang, options.no_start,
+                           choose_client(options, *config)};
+
+  if (options.cli) {
+    if (!modes.command_line) return not_available(err, "the command-line mode");
+    return modes.command_line(request);
+  }
+  if (!modes.main_window) return not_available(err, "the main window");
+  return modes.main_window(request);
+}
+
+}  // namespace
+
+Lang language_from_environment(const Environment& environment) {
+  for (const char* name : {"QUARNEL_LANG", "LC_ALL", "LANG"}) {
+    if (const auto value = environment.usable_text(name)) return parse_lang(*value);
+  }
+  return Lang::pt;
+}
+
+int run_entry(EntryContext& context, const Modes& modes) {
+  ProcessSwitches& switches = process_switches();
+  if (context.environment.raw("QUARNEL_ALLOW_DEV_UNITY") == "1") switches.allow_dev_unity = true;
+
+  const ParsedCommandLine parsed = parse_command_line(context.args);
+  if (std::holds_alternative<ShowUsage>(parsed)) {
+    context.out << kUsageText << '\n';
+    return 0;
+  }
+  if (std::holds_alternative<BadClient>(parsed)) {
+    context.err << "--client main|unity\n";
+    return 2;
+  }
+  if (const auto* bad = std::get_if<BadArgument>(&parsed)) {
+    const bool en = language_from_environment(context.environment) == Lang::en;
+    context.err << (en ? "quarnel-launcher: argument " : "quarnel-launcher: o argumento ")
+                << bad->index
+                << (en ? " is not valid UTF-8 text\n" : " não é texto UTF-8 válido\n");
+    return 1;
+  }
+  const StartOptions& options = std::get<StartOptions>(parsed);
+  if (options.verify) switches.verify_all = true;
+  if (options.allow_dev_unity) switches.allow_dev_unity = true;
+
+  const Lang lang = options.lang.value_or(language_from_environment(context.environment));
+  return run_modes(context, modes, options, lang);
+}
+
+}  // namespace quarnel

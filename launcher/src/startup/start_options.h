@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "common/kinds.h"
+
+namespace quarnel {
+
+struct StartOptions {
+  bool cli = false;
+  std::optional<std::string> dir;
+  bool no_start = false;
+  std::optional<Lang> lang;
+  std::optional<ClientKind> client;
+  std::optional<std::uint64_t> build;
+  bool uninstall = false;
+  bool play_local = false;
+  bool verify = false;
+  bool allow_dev_unity = false;
+  std::vector<std::string> extra_args;
+};
+
+inline constexpr const char* kUsageText =
+    "quarnel-launcher [--cli] [--no-start] [--dir FOLDER] [--lang pt|en] [--client main|unity] "
+    "[--allow-dev-unity] [--verify]";
+
+// What the command line asks for before any mode runs.
+struct ShowUsage {};
+struct BadClient {};
+struct BadArgument {
+  std::size_t index;  // position on the command line, the program name being 0
+};
+using ParsedCommandLine = std::variant<StartOptions, ShowUsage, BadClient, BadArgument>;
+
+// Parses the arguments after the program name, in order; options are matched exactly.
+ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
+
+}  // namespace quarnel

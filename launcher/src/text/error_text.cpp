@@ -1,0 +1,114 @@
+#include "text/error_text.h"
+
+#include "text/formatters.h"
+
+namespace quarnel {
+namespace {
+
+using Kind = UpdateError::Kind;
+
+std::string portuguese(const UpdateError& e) {
+  switch (e.kind) {
+    case Kind::Network:
+      return "Não foi possível falar com o servidor de atualização. Confira a internet e tente "
+             "de novo. (" +
+             e.text + ")";
+    case Kind::Http:
+      return "O servidor de atualização respondeu com erro (HTTP " + std::to_string(e.status) +
+             "). Tente de novo em alguns minutos.";
+    case Kind::NotPublished:
+      return "O cliente Unity ainda não foi publicado. Use o cliente principal.";
+    case Kind::BadSignature:
+      return "A assinatura da atualização não confere. Nada foi instalado.";
+    case Kind::BadList:
+      return "A lista de atualização é inválida. Nada foi instalado. (" + e.text + ")";
+    case Kind::Older:
+      return "A atualização do servidor (" + std::to_string(e.first) +
+             ") é mais velha que a sua (" + std::to_string(e.second) + "). Nada foi mudado.";
+    case Kind::Corrupt:
+      return "O arquivo " + e.path + " veio corrompido. Nada foi instalado. Tente de novo.";
+    case Kind::Download:
+      return "Falha ao baixar " + e.path + ". Tente de novo. O que já veio não se perde. (" +
+             e.text + ")";
+    case Kind::InstallFailed:
+      return "Não foi possível instalar os arquivos. Os antigos foram devolvidos. Feche o jogo e "
+             "tente de novo. (" +
+             e.text + ")";
+    case Kind::RollbackFailed:
+      return "A instalação falhou e os arquivos antigos não voltaram todos. Abra o launcher de "
+             "novo para consertar. (" +
+             e.text + ")";
+    case Kind::Config:
+      return "Configuração do launcher inválida (launcher.json). Baixe o jogo de novo no site. (" +
+             e.text + ")";
+    case Kind::GameMissing:
+      return "O programa do jogo (" + e.path +
+             ") não está na pasta. Atualize ou baixe o jogo de novo.";
+    case Kind::Disk:
+      return "Erro com arquivos no disco. Confira o espaço livre. (" + e.text + ")";
+    case Kind::NoSpace:
+      return "Falta espaço em disco: precisa de " + size_text(e.first, Lang::pt) + ", tem " +
+             size_text(e.second, Lang::pt) + ". Libere espaço no disco ou escolha outra pasta.";
+    case Kind::DevUnity:
+      return "O cliente Unity publicado é uma versão de desenvolvimento, sem a chave do cliente, e "
+             "não é oferecido aos jogadores. Nada foi instalado. Use o cliente principal.";
+  }
+  return {};
+}
+
+std::string english(const UpdateError& e) {
+  switch (e.kind) {
+    case Kind::Network:
+      return "Could not reach the update server. Check your internet and try again. (" + e.text +
+             ")";
+    case Kind::Http:
+      return "The update server answered with an error (HTTP " + std::to_string(e.status) +
+             "). Try again in a few minutes.";
+    case Kind::NotPublished:
+      return "The Unity client has not been published yet. Use the main client.";
+    case Kind::BadSignature:
+      return "The update signature does not match. Nothing was installed.";
+    case Kind::BadList:
+      return "The update list is invalid. Nothing was installed. (" + e.text + ")";
+    case Kind::Older:
+      return "The server update (" + std::to_string(e.first) + ") is older than yours (" +
+             std::to_string(e.second) + "). Nothing was changed.";
+    case Kind::Corrupt:
+      return "The file " + e.path + " arrived damaged. Nothing was installed. Try again.";
+    case Kind::Download:
+      return "Could not download " + e.path + ". Try again. What already arrived is kept. (" +
+             e.text + ")";
+    case Kind::InstallFailed:
+      return "Could not install the files. The old ones were put back. Close the game and try "
+             "again. (" +
+             e.text + ")";
+    case Kind::RollbackFailed:
+      return "The install failed and not every old file came back. Open the launcher again to "
+             "repair it. (" +
+             e.text + ")";
+    case Kind::Config:
+      return "The launcher settings (launcher.json) are invalid. Download the game again from "
+             "the website. (" +
+             e.text + ")";
+    case Kind::GameMissing:
+      return "The game program (" + e.path +
+             ") is not in the folder. Update or download the game again.";
+    case Kind::Disk:
+      return "Disk error. Check the free space. (" + e.text + ")";
+    case Kind::NoSpace:
+      return "Not enough disk space: " + size_text(e.first, Lang::en) + " needed, " +
+             size_text(e.second, Lang::en) + " free. Free some disk space or pick another folder.";
+    case Kind::DevUnity:
+      return "The published Unity client is a development build without the client key and is "
+             "not offered to players. Nothing was installed. Use the main client.";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string error_text(const UpdateError& error, Lang lang) {
+  return lang == Lang::en ? english(error) : portuguese(error);
+}
+
+}  // namespace quarnel

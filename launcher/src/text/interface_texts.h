@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "common/kinds.h"
+
+namespace quarnel {
+
+enum class TextKey : std::uint8_t {
+  ReadyToPlay,
+  Discord,
+  Site,
+  Wiki,
+  Account,
+  News,
+  NewsSource,
+  Settings,
+  Close,
+  Minimize,
+  GameFolder,
+  OpenFolder,
+  VerifyFiles,
+  VerifyHelp,
+  Repairing,
+  ClearCache,
+  CloseOnPlay,
+  Language,
+  LauncherVersion,
+  Files,
+  AllUpToDate,
+  OpenOnSite,
+  Back,
+  NoNews,
+  FreeSpaceHint,
+};
+
+// What the launcher is doing; 0 to 7 are the status codes of an update run.
+enum class Activity : std::uint8_t {
+  CheckingUpdates,
+  CheckingFiles,
+  Repairing,
+  Downloading,
+  Installing,
+  LauncherReady,
+  UpToDate,
+  UpdateInstalled,
+  StartingGame,
+};
+
+// The other fixed texts of the main window.
+enum class FixedText : std::uint8_t {
+  NewsLoading,
+  NewsUnavailable,
+  NewsSavedCopy,
+  MainClientName,
+  UnityClientName,
+  UseMainClient,
+  TryAgain,
+  PlayAnyway,
+  Play,
+  ProgressJoin,
+};
+
+std::string_view text(TextKey key, Lang lang);
+std::string_view activity_text(Activity activity, Lang lang);
+std::string_view tag_text(FeedTag tag, Lang lang);
+std::string_view fixed_text(FixedText which, Lang lang);
+// Shown the same in both interface languages.
+std::string_view language_name(Lang lang);
+
+}  // namespace quarnel

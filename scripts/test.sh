@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the test configuration (sanitizers, warnings as errors) and
+# runs every test. Exits non-zero on any failure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+echo "== format check"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h')
+if [ ${#sources[@]} -gt 0 ]; then
+  clang-format --dry-run --Werror "${sources[@]}"
+fi
+
+build=build-test
+echo "== configure and build ($build)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_TESTS=ON >/dev/null
+cmake --build "$build"
+
+echo "== tests"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+ctest --test-dir "$build" --output-on-failure -j2

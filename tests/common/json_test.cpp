@@ -1,0 +1,38 @@
+#include "common/json.h"
+
+#include <gtest/gtest.h>
+
+namespace quarnel {
+namespace {
+
+TEST(ParseJson, RefusesDeepNestingWithoutRecursing) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const auto parsed = parse_json(deep);
+  ASSERT_FALSE(parsed);
+  EXPECT_NE(parsed.error().find("nesting"), std::string::npos);
+  EXPECT_TRUE(parse_json(std::string(128, '[') + std::string(128, ']')));
+  EXPECT_TRUE(parse_json(R"({"a":"[[[[[["})", 2));  // brackets inside strings do not count
+}
+
+TEST(ParseJson, RefusesInvalidUtf8AndTrailingData) {
+  EXPECT_FALSE(parse_json("\"\xFF\""));
+  EXPECT_FALSE(parse_json("{} x"));
+  EXPECT_FALSE(parse_json(""));
+  EXPECT_TRUE(parse_json(" {}\r\n"));
+}
+
+TEST(JsonU64, KeepsIntegersApartFromFractions) {
+  EXPECT_EQ(json_u64(Json::parse("18446744073709551615")), UINT64_MAX);
+  EXPECT_EQ(json_u64(Json::parse("0")), 0u);
+  EXPECT_FALSE(json_u64(Json::parse("-1")));
+  EXPECT_FALSE(json_u64(Json::parse("5.0")));
+  EXPECT_FALSE(json_u64(Json::parse("18446744073709551616")));
+  EXPECT_FALSE(json_u64(Json::parse("\"5\"")));
+}
+
+TEST(DumpCompact, SortsKeysAndKeepsUtf8) {
+  EXPECT_EQ(dump_compact(Json::parse(R"({"b":1,"a":"ção"})")), R"({"a":"ção","b":1})");
+}
+
+}  // namespace
+}  // namespace quarnel

@@ -1,0 +1,199 @@
+#include "startup/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/switches.h"
+#include "startup/start_options.h"
+#include "temp_folder.h"
+
+namespace quarnel {
+namespace {
+
+const std::string kValidConfig =
+    R"({"manifest":"https://games.example/updates/live/manifest.json",)"
+    R"("public_key":"d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a",)"
+    R"("args":["-a"]})";
+
+// Runs the entry with recording modes.
+struct Harness {
+  TempFolder folder;
+  Environment environment;
+  std::ostringstream out, err;
+  std::vector<std::string> calls;
+  std::optional<CliRequest> request;
+  std::optional<LocalStartRequest> local;
+
+  int run(std::vector<std::string> args, bool with_modes = true) {
+    args.insert(args.begin(), "quarnel-launcher");
+    EntryContext context{args,   environment, folder.path() / "QuarnelLauncher.exe",
+                         "/cwd", out,         err};
+    Modes modes;
+    if (with_modes) {
+      modes.local_start = [&](const LocalStartRequest& r) {
+        calls.push_back("local");
+        local = r;
+        return 0;
+      };
+      modes.uninstall = [&](auto&&...) { calls.push_back("uninstall"); };
+      modes.setup_window = [&](auto&&...) {
+        calls.push_back("setup");
+        return 0;
+      };
+      modes.command_line = [&](const CliRequest& r) {
+        calls.push_back("cli");
+        request = r;
+        return 0;
+      };
+      modes.main_window = [&](const CliRequest& r) {
+        calls.push_back("window");
+        request = r;
+        return 0;
+      };
+      modes.apply_staged_launcher = [&](auto&&...) {
+        calls.push_back("staged");
+        return false;
+      };
+    }
+    return run_entry(context, modes);
+  }
+};
+
+TEST(Entry, HelpPrintsTheUsageLine) {
+  Harness h;
+  EXPECT_EQ(h.run({"--cli", "--help", "--client", "beta"}), 0);
+  EXPECT_EQ(h.out.str(),
+            "quarnel-launcher [--cli] [--no-start] [--dir FOLDER] [--lang pt|en] "
+            "[--client main|unity] [--allow-dev-unity] [--verify]\n");
+  EXPECT_EQ(h.err.str(), "");
+  EXPECT_TRUE(h.calls.empty());
+}
+
+TEST(Entry, InvalidClientExitsTwoBeforeTouchingFiles) {
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--client", "beta"}, {"--client"}, {"--client", "--cli"}}) {
+    Harness h;
+    EXPECT_EQ(h.run(args), 2);
+    EXPECT_EQ(h.err.str(), "--client main|unity\n");
+    EXPECT_TRUE(h.calls.empty());
+  }
+}
+
+TEST(Entry, CliWithoutConfigFailsWithTheConfigText) {
+  Harness h;
+  EXPECT_EQ(h.run({"--cli", "--lang", "en"}), 1);
+  EXPECT_EQ(h.err.str(),
+            "The launcher settings (launcher.json) are invalid. Download the game again from the "
+            "website. (launcher.json: No such file or directory)\n");
+  Harness pt;
+  EXPECT_EQ(pt.run({"--cli"}), 1);
+  EXPECT_TRUE(pt.err.str().starts_with("Configuração do launcher inválida (launcher.json)."));
+}
+
+TEST(Entry, DirWithoutConfigIsAConfigErrorNotTheWizard) {
+  Harness h;
+  EXPECT_EQ(h.run({"--dir", h.folder.path().string()}), 1);
+  EXPECT_TRUE(h.calls == std::vector<std::string>{"staged"});
+  Harness wizard;
+  wizard.folder.write("launcher.json/inside", "a folder named like the file");
+  EXPECT_EQ(wizard.run({}), 0);
+  EXPECT_EQ(wizard.calls.back(), "setup");
+}
+
+TEST(Entry, ExtraArgumentsFollowTheConfiguredOnes) {
+  Harness h;
+  h.folder.write("launcher.json", kValidConfig);
+  EXPECT_EQ(h.run({"-windowed", "--cli", "-x", "--first-run", "--no-start"}), 0);
+  ASSERT_TRUE(h.request);
+  EXPECT_EQ(h.request->config.args, (std::vector<std::string>{"-a", "-windowed", "-x"}));
+  EXPECT_TRUE(h.request->no_start);
+  EXPECT_EQ(h.request->config.folder, h.folder.path());
+}
+
+TEST(Entry, ClientFromOptionThenSettingsWhenUnityIsPossible) {
+  Harness h;
+  h.folder.write("launcher.json", kValidConfig);
+  h.folder.write(".quarnel_launcher/settings.json", R"({"client":"unity"})");
+  EXPECT_EQ(h.run({}), 0);
+  EXPECT_EQ(h.request->client, ClientKind::unity);
+  EXPECT_EQ(h.run({"--client", "MAIN"}), 0);
+  EXPECT_EQ(h.request->client, ClientKind::main);
+
+  Harness no_unity;
+  no_unity.folder.write("launcher.json", R"({"manifest":"https://h/m.json","public_key":")" +
+                                             std::string(64, 'a') + "\"}");
+  no_unity.folder.write(".quarnel_launcher/settings.json", R"({"client":"unity"})");
+  EXPECT_EQ(no_unity.run({"--cli"}), 0);
+  EXPECT_EQ(no_unity.request->client, ClientKind::main);
+}
+
+TEST(Entry, ModeOrderPlayLocalThenUninstall) {
+  Harness h;
+  EXPECT_EQ(h.run({"--uninstall", "--play-local", "--build", " +17 "}), 0);
+  EXPECT_EQ(h.calls, (std::vector<std::string>{"staged", "local"}));
+  EXPECT_EQ(h.local->build, 17u);
+  EXPECT_EQ(h.local->folder, h.folder.path());
+  Harness u;
+  EXPECT_EQ(u.run({"--uninstall"}), 0);
+  EXPECT_EQ(u.calls.back(), "uninstall");
+}
+
+TEST(Entry, RestartedRunLeavesTheStagedLauncherAlone) {
+  Harness h;
+  h.environment.set("QUARNEL_LAUNCHER_RESTARTED", "");
+  EXPECT_EQ(h.run({"--play-local"}), 0);
+  EXPECT_EQ(h.calls, std::vector<std::string>{"local"});
+}
+
+TEST(Entry, LanguageFromOptionThenEnvironment) {
+  const struct {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    Lang lang;
+  } cases[] = {
+      {{"--lang"}, {{"LANG", "en_US.UTF-8"}}, Lang::en},
+      {{"--lang", "fr"}, {{"LANG", "en_US.UTF-8"}}, Lang::pt},
+      {{}, {{"QUARNEL_LANG", "   "}, {"LC_ALL", "C"}, {"LANG", "pt_BR"}}, Lang::en},
+      {{}, {{"QUARNEL_LANG", "pt"}, {"LC_ALL", "C"}}, Lang::pt},
+      {{}, {{"LC_ALL", "\xFF"}, {"LANG", "en"}}, Lang::en},
+      {{}, {}, Lang::pt},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.environment = Environment(c.env);
+    auto args = c.args;
+    args.insert(args.begin(), "--play-local");
+    EXPECT_EQ(h.run(args), 0);
+    ASSERT_TRUE(h.local);
+    EXPECT_EQ(h.local->lang, c.lang);
+  }
+}
+
+TEST(Entry, InvalidUtf8ArgumentIsRefused) {
+  Harness h;
+  EXPECT_EQ(h.run({"--cli", "\xC3\x28"}), 1);
+  EXPECT_EQ(h.err.str(), "quarnel-launcher: o argumento 2 não é texto UTF-8 válido\n");
+  EXPECT_TRUE(h.calls.empty());
+}
+
+TEST(Entry, MissingModeSaysItIsNotAvailable) {
+  Harness h;
+  EXPECT_EQ(h.run({"--play-local"}, false), 1);
+  EXPECT_EQ(h.err.str(), "quarnel-launcher: the local start is not available in this build\n");
+}
+
+TEST(StartOptions, ValuesAndSwitches) {
+  const auto parsed = parse_command_line({"x", "--dir", "a", "--dir", "--cli", "--build", "-5",
+                                          "--verify", "--allow-dev-unity", "--dir"});
+  const auto* options = std::get_if<StartOptions>(&parsed);
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->dir, "--cli");
+  EXPECT_FALSE(options->cli);
+  EXPECT_FALSE(options->build);
+  EXPECT_TRUE(options->verify);
+  EXPECT_TRUE(options->allow_dev_unity);
+}
+
+}  // namespace
+}  // namespace quarnel
