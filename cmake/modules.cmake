@@ -7,15 +7,28 @@ function(quarnel_module name dir)
   else()
     list(FILTER sources EXCLUDE REGEX "_win32\\.cpp$")
   endif()
+  if(NOT sources)
+    # A module whose sources have not been written yet is a header-only interface.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/launcher/src"
+                                                 "${PROJECT_BINARY_DIR}/generated")
+    target_link_libraries(${name} INTERFACE ${ARGN})
+    set(${name}_scope INTERFACE PARENT_SCOPE)
+    return()
+  endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/launcher/src"
                                             "${PROJECT_BINARY_DIR}/generated")
   target_link_libraries(${name} PUBLIC ${ARGN} PRIVATE quarnel_warnings)
+  set(${name}_scope PUBLIC PARENT_SCOPE)
 endfunction()
 
 # quarnel_test(NAME DIR [DEPS ...]): a GoogleTest program of every .cpp in DIR.
 function(quarnel_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  if(NOT sources)
+    return()
+  endif()
   add_executable(${name} ${sources})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "common/result.h"
+
+namespace quarnel {
+
+// The failure of one transfer. http_status is set only for a server answer from 400 to 599.
+struct TransferError {
+  std::string message;
+  std::optional<std::uint16_t> http_status;
+
+  bool operator==(const TransferError&) const = default;
+};
+
+// Called with the current size of the destination file, on the thread that runs the transfer.
+using ProgressFn = std::function<void(std::uint64_t)>;
+
+// Every network transfer of the launcher goes through this interface.
+class Transport {
+ public:
+  virtual ~Transport() = default;
+
+  // Whether download_range may be used, so that a file can be split into pieces.
+  virtual bool supports_ranges() const = 0;
+  // A small document (the manifest): at most 4 MiB and 60 seconds.
+  virtual Result<std::string, TransferError> fetch(const std::string& url) = 0;
+  // A document the launcher can do without, with the caller's own limits.
+  virtual Result<std::string, TransferError> fetch_limited(const std::string& url,
+                                                           std::uint32_t max_seconds,
+                                                           std::uint64_t max_bytes) = 0;
+  // A whole file to disk, resumed when the destination already holds a beginning of it.
+  virtual Result<void, TransferError> download(const std::string& url,
+                                               const std::filesystem::path& destination,
+                                               const ProgressFn& progress) = 0;
+  // The bytes [start, end) to a file of their own.
+  virtual Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
+                                                     std::uint64_t end,
+                                                     const std::filesystem::path& destination,
+                                                     const ProgressFn& progress) = 0;
+};
+
+}  // namespace quarnel
