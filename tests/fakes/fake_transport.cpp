@@ -1,0 +1,89 @@
+#include "fakes/fake_transport.h"
+
+#include <fstream>
+
+namespace quarnel {
+namespace {
+
+Result<void, TransferError> write_file(const std::filesystem::path& path, std::string_view bytes,
+                                       std::ios::openmode mode, const ProgressFn& progress) {
+  std::ofstream file(path, std::ios::binary | mode);
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  file.close();
+  if (!file) return fail(TransferError{"cannot write " + path.string(), std::nullopt});
+  std::error_code error;
+  if (progress) progress(std::filesystem::file_size(path, error));
+  return {};
+}
+
+}  // namespace
+
+void FakeTransport::serve(const std::string& url, std::string body) {
+  std::lock_guard lock(mutex_);
+  answers_.insert_or_assign(url, Result<std::string, TransferError>(std::move(body)));
+}
+
+void FakeTransport::fail_with(const std::string& url, TransferError error) {
+  std::lock_guard lock(mutex_);
+  answers_.insert_or_assign(url, Result<std::string, TransferError>(fail(std::move(error))));
+}
+
+std::vector<FakeTransport::Call> FakeTransport::calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+std::size_t FakeTransport::count(const std::string& operation) const {
+  std::lock_guard lock(mutex_);
+  std::size_t n = 0;
+  for (const Call& call : calls_) n += call.operation == operation ? 1 : 0;
+  return n;
+}
+
+Result<std::string, TransferError> FakeTransport::answer(const Call& call) {
+  std::lock_guard lock(mutex_);
+  calls_.push_back(call);
+  const auto found = answers_.find(call.url);
+  if (found == answers_.end()) {
+    return fail(TransferError{"curl 22: The requested URL returned error: 404", 404});
+  }
+  return found->second;
+}
+
+Result<std::string, TransferError> FakeTransport::fetch(const std::string& url) {
+  return answer({"fetch", url});
+}
+
+Result<std::string, TransferError> FakeTransport::fetch_limited(const std::string& url,
+                                                                std::uint32_t, std::uint64_t) {
+  return answer({"fetch_limited", url});
+}
+
+Result<void, TransferError> FakeTransport::download(const std::string& url,
+                                                    const std::filesystem::path& destination,
+                                                    const ProgressFn& progress) {
+  auto body = answer({"download", url});
+  if (!body) return fail(std::move(body).error());
+  std::error_code error;
+  const auto existing = std::filesystem::file_size(destination, error);
+  // Resume like the real transport: append what the destination does not hold yet.
+  if (!error && existing > 0 && existing <= body->size()) {
+    return write_file(destination, std::string_view(*body).substr(existing), std::ios::app,
+                      progress);
+  }
+  return write_file(destination, *body, std::ios::trunc, progress);
+}
+
+Result<void, TransferError> FakeTransport::download_range(const std::string& url,
+                                                          std::uint64_t start, std::uint64_t end,
+                                                          const std::filesystem::path& destination,
+                                                          const ProgressFn& progress) {
+  if (end <= start) return fail(TransferError{"empty range", std::nullopt});
+  auto body = answer({"download_range", url, start, end});
+  if (!body) return fail(std::move(body).error());
+  const std::string_view bytes(*body);
+  const std::string_view piece = start < bytes.size() ? bytes.substr(start, end - start) : "";
+  return write_file(destination, piece, std::ios::trunc, progress);
+}
+
+}  // namespace quarnel

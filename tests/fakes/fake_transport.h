@@ -1,0 +1,52 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/transport.h"
+
+namespace quarnel {
+
+// A Transport that answers from canned bytes or errors per address and records every call.
+// Downloads write the canned bytes (or the asked range of them) to the destination.
+class FakeTransport : public Transport {
+ public:
+  struct Call {
+    std::string operation;  // "fetch", "fetch_limited", "download", "download_range"
+    std::string url;
+    std::uint64_t start = 0;
+    std::uint64_t end = 0;
+  };
+
+  void serve(const std::string& url, std::string body);
+  void fail_with(const std::string& url, TransferError error);
+  void set_supports_ranges(bool supports) { supports_ranges_ = supports; }
+
+  std::vector<Call> calls() const;
+  std::size_t count(const std::string& operation) const;
+
+  bool supports_ranges() const override { return supports_ranges_; }
+  Result<std::string, TransferError> fetch(const std::string& url) override;
+  Result<std::string, TransferError> fetch_limited(const std::string& url,
+                                                   std::uint32_t max_seconds,
+                                                   std::uint64_t max_bytes) override;
+  Result<void, TransferError> download(const std::string& url,
+                                       const std::filesystem::path& destination,
+                                       const ProgressFn& progress) override;
+  Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
+                                             std::uint64_t end,
+                                             const std::filesystem::path& destination,
+                                             const ProgressFn& progress) override;
+
+ private:
+  Result<std::string, TransferError> answer(const Call& call);
+
+  mutable std::mutex mutex_;
+  std::map<std::string, Result<std::string, TransferError>> answers_;
+  std::vector<Call> calls_;
+  bool supports_ranges_ = true;
+};
+
+}  // namespace quarnel
