@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace quarnel::platform {
+
+// Nanoseconds since 1970-01-01 00:00 UTC. 64 bits are not enough for the range of Windows file
+// times expressed in nanoseconds.
+__extension__ using Nanoseconds = unsigned __int128;
+
+struct FileTimes {
+  std::uint64_t size = 0;
+  Nanoseconds modified = 0;  // last-write time
+
+  bool operator==(const FileTimes&) const = default;
+};
+
+// The size and last-write time of the file a path names (links are followed). Nothing when it
+// cannot be examined or was last written before 1970-01-01 00:00 UTC.
+std::optional<FileTimes> read_file_times(const std::filesystem::path& path);
+
+}  // namespace quarnel::platform
