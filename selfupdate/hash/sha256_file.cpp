@@ -29,29 +29,49 @@ std::error_code last_error(int fallback) {
   return {errno != 0 ? errno : fallback, std::generic_category()};
 }
 
-}  // namespace
-
-Result<std::string, std::error_code> sha256_file(const std::filesystem::path& path) {
-  constexpr std::size_t kBlock = 1 << 20;
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  // The stream sits on the C library, which leaves the reason of a failed open in errno.
-  if (!file) return fail(last_error(ENOENT));
+// Hashes at most `length` bytes from the stream's current position. A length of UINT64_MAX
+// means "to the end"; otherwise the stream must hold the whole length.
+Result<std::string, std::error_code> hash_stream(std::ifstream& file, std::uint64_t length) {
+  constexpr std::uint64_t kBlock = 1 << 20;
   std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> context(EVP_MD_CTX_new());
   if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
     return fail(std::make_error_code(std::errc::not_enough_memory));
   }
   std::vector<char> buffer(kBlock);
-  while (file) {
-    file.read(buffer.data(), static_cast<std::streamsize>(kBlock));
-    const auto read = static_cast<std::size_t>(file.gcount());
+  std::uint64_t left = length;
+  while (file && left > 0) {
+    file.read(buffer.data(), static_cast<std::streamsize>(std::min(kBlock, left)));
+    const auto read = static_cast<std::uint64_t>(file.gcount());
     if (read > 0) EVP_DigestUpdate(context.get(), buffer.data(), read);
+    if (length != UINT64_MAX) left -= read;
   }
   if (file.bad()) return fail(last_error(EIO));
+  if (length != UINT64_MAX && left > 0) return fail(std::make_error_code(std::errc::io_error));
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int size = 0;
   EVP_DigestFinal_ex(context.get(), digest, &size);
   return hex_digest(digest, size);
+}
+
+}  // namespace
+
+Result<std::string, std::error_code> sha256_file(const std::filesystem::path& path) {
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  // The stream sits on the C library, which leaves the reason of a failed open in errno.
+  if (!file) return fail(last_error(ENOENT));
+  return hash_stream(file, UINT64_MAX);
+}
+
+Result<std::string, std::error_code> sha256_file_range(const std::filesystem::path& path,
+                                                       std::uint64_t offset, std::uint64_t length) {
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return fail(last_error(ENOENT));
+  if (!file.seekg(static_cast<std::streamoff>(offset))) {
+    return fail(std::make_error_code(std::errc::invalid_seek));
+  }
+  return hash_stream(file, length == UINT64_MAX ? UINT64_MAX - 1 : length);
 }
 
 std::string sha256_hex(std::string_view bytes) {

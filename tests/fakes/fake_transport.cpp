@@ -50,6 +50,15 @@ Result<std::string, TransferError> FakeTransport::answer(const Call& call) {
   return found->second;
 }
 
+std::string FakeTransport::tampered(const Call& call, std::string bytes) {
+  std::function<std::string(const Call&, std::string)> tamper;
+  {
+    std::lock_guard lock(mutex_);
+    tamper = tamper_;
+  }
+  return tamper ? tamper(call, std::move(bytes)) : bytes;
+}
+
 Result<std::string, TransferError> FakeTransport::fetch(const std::string& url) {
   return answer({"fetch", url});
 }
@@ -62,8 +71,10 @@ Result<std::string, TransferError> FakeTransport::fetch_limited(const std::strin
 Result<void, TransferError> FakeTransport::download(const std::string& url,
                                                     const std::filesystem::path& destination,
                                                     const ProgressFn& progress) {
-  auto body = answer({"download", url});
+  const Call call{"download", url};
+  auto body = answer(call);
   if (!body) return fail(std::move(body).error());
+  *body = tampered(call, std::move(*body));
   std::error_code error;
   const auto existing = std::filesystem::file_size(destination, error);
   // Resume like the real transport: append what the destination does not hold yet.
@@ -79,11 +90,12 @@ Result<void, TransferError> FakeTransport::download_range(const std::string& url
                                                           const std::filesystem::path& destination,
                                                           const ProgressFn& progress) {
   if (end <= start) return fail(TransferError{"empty range", std::nullopt});
-  auto body = answer({"download_range", url, start, end});
+  const Call call{"download_range", url, start, end};
+  auto body = answer(call);
   if (!body) return fail(std::move(body).error());
   const std::string_view bytes(*body);
-  const std::string_view piece = start < bytes.size() ? bytes.substr(start, end - start) : "";
-  return write_file(destination, piece, std::ios::trunc, progress);
+  const std::string piece(start < bytes.size() ? bytes.substr(start, end - start) : "");
+  return write_file(destination, tampered(call, piece), std::ios::trunc, progress);
 }
 
 }  // namespace quarnel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -23,6 +24,11 @@ class FakeTransport : public Transport {
   void serve(const std::string& url, std::string body);
   void fail_with(const std::string& url, TransferError error);
   void set_supports_ranges(bool supports) { supports_ranges_ = supports; }
+  // Rewrites the bytes a download or range download is about to write (to serve bad data).
+  void set_tamper(std::function<std::string(const Call&, std::string)> tamper) {
+    std::lock_guard lock(mutex_);
+    tamper_ = std::move(tamper);
+  }
 
   std::vector<Call> calls() const;
   std::size_t count(const std::string& operation) const;
@@ -42,10 +48,12 @@ class FakeTransport : public Transport {
 
  private:
   Result<std::string, TransferError> answer(const Call& call);
+  std::string tampered(const Call& call, std::string bytes);
 
   mutable std::mutex mutex_;
   std::map<std::string, Result<std::string, TransferError>> answers_;
   std::vector<Call> calls_;
+  std::function<std::string(const Call&, std::string)> tamper_;
   bool supports_ranges_ = true;
 };
 

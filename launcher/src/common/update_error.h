@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 
 namespace quarnel {
@@ -90,5 +91,8 @@ struct UpdateError {
     return e;
   }
 };
+
+// For test failure messages and debugging; users see error_text.
+std::ostream& operator<<(std::ostream& out, const UpdateError& error);
 
 }  // namespace quarnel

@@ -1,0 +1,61 @@
+#include "chunked/download_file.h"
+
+#include <thread>
+
+#include "chunked/download_internal.h"
+#include "config/user_settings.h"
+#include "selfupdate/hash/sha256_file.h"
+
+namespace quarnel {
+
+std::uint64_t retry_pause_ms(std::uint64_t delay_ms, std::uint32_t attempt) {
+  const unsigned shift = std::min<std::uint32_t>(attempt == 0 ? 0 : attempt - 1, 6);
+  if (delay_ms > (UINT64_MAX >> shift)) return UINT64_MAX;
+  return delay_ms << shift;
+}
+
+namespace download_detail {
+
+void report_bytes(const DownloadContext& context, std::uint64_t bytes) {
+  if (context.progress) context.progress(progress::BytesDone{bytes, context.total});
+}
+
+void pause_before(const DownloadOptions& options, std::uint32_t attempt) {
+  if (attempt == 0) return;
+  std::this_thread::sleep_for(
+      std::chrono::milliseconds(retry_pause_ms(options.retry_delay_ms, attempt)));
+}
+
+void remove_quietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+std::error_code move_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code error;
+  std::filesystem::rename(from, to, error);
+  return error;
+}
+
+}  // namespace download_detail
+
+Result<void, UpdateError> download_file(const DownloadContext& context, const FileEntry& entry) {
+  using namespace download_detail;
+  const StagePaths paths(stage_folder(context.data_folder), entry.sha256);
+
+  if (regular_file_size(paths.verified) == entry.size) {
+    const auto digest = sha256_file(paths.verified);
+    if (digest && *digest == entry.sha256) {
+      report_bytes(context, context.done_before + entry.size);
+      return {};
+    }
+    remove_quietly(paths.verified);
+  }
+
+  if (entry.chunk && context.transport.supports_ranges()) {
+    return download_pieces(context, entry, paths);
+  }
+  return download_whole(context, entry, paths);
+}
+
+}  // namespace quarnel

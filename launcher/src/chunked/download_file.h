@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "chunked/download_options.h"
+#include "common/result.h"
+#include "common/update_error.h"
+#include "common/update_progress.h"
+#include "manifest/native_list.h"
+#include "net/transport.h"
+
+namespace quarnel {
+
+// What one file download needs to know about the run it belongs to.
+struct DownloadContext {
+  Transport& transport;
+  DownloadOptions options;
+  std::string manifest_url;
+  std::filesystem::path data_folder;
+  std::uint64_t done_before = 0;  // bytes of the run's files finished before this one
+  std::uint64_t total = 0;        // bytes of the whole run
+  ProgressReceiver progress;      // receives BytesDone; may be empty
+};
+
+// Brings one listed file into the stage folder as stage/<sha256>, verified. Pieces go in
+// parallel when the entry is split and the transport takes ranges; anything verified or partly
+// received stays on disk for the next attempt. Errors: Download, Corrupt or Disk.
+Result<void, UpdateError> download_file(const DownloadContext& context, const FileEntry& entry);
+
+}  // namespace quarnel

@@ -1,0 +1,46 @@
+#include "chunked/stage_paths.h"
+
+#include <chrono>
+
+namespace quarnel {
+
+StagePaths::StagePaths(const std::filesystem::path& stage, const std::string& sha)
+    : verified(stage / sha),
+      whole_part(stage / (sha + ".part")),
+      piece_folder(stage / (sha + ".chunks")) {}
+
+std::filesystem::path StagePaths::piece(std::size_t index) const {
+  return piece_folder / ("c" + std::to_string(index));
+}
+
+std::filesystem::path StagePaths::piece_part(std::size_t index) const {
+  return piece_folder / ("c" + std::to_string(index) + ".part");
+}
+
+std::filesystem::path stage_folder(const std::filesystem::path& data_folder) {
+  return data_folder / "stage";
+}
+
+std::string file_address(std::string_view manifest_url, std::string_view sha) {
+  std::string_view base = manifest_url.substr(0, manifest_url.find_first_of("?#"));
+  if (const std::size_t slash = base.rfind('/'); slash != std::string_view::npos) {
+    base = base.substr(0, slash);
+  }
+  return std::string(base) + "/native/" + std::string(sha.substr(0, 2)) + "/" + std::string(sha);
+}
+
+std::optional<std::uint64_t> regular_file_size(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto status = std::filesystem::symlink_status(path, error);
+  if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
+  // A file last written before 1970 has no stamp and counts as absent.
+  const auto written = std::filesystem::last_write_time(path, error);
+  if (error || std::chrono::file_clock::to_sys(written).time_since_epoch().count() < 0) {
+    return std::nullopt;
+  }
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  return size;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,16 @@
+#include "common/update_error.h"
+
+#include <ostream>
+
+namespace quarnel {
+
+std::ostream& operator<<(std::ostream& out, const UpdateError& error) {
+  out << "UpdateError{kind " << static_cast<int>(error.kind);
+  if (!error.text.empty()) out << ", text \"" << error.text << '"';
+  if (!error.path.empty()) out << ", path \"" << error.path << '"';
+  if (error.status != 0) out << ", status " << error.status;
+  if (error.first != 0 || error.second != 0) out << ", " << error.first << ", " << error.second;
+  return out << '}';
+}
+
+}  // namespace quarnel

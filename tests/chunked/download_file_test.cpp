@@ -1,0 +1,246 @@
+#include "chunked/download_file.h"
+
+#include <gtest/gtest.h>
+
+#include "chunked/stage_paths.h"
+#include "fakes/fake_transport.h"
+#include "selfupdate/hash/sha256_file.h"
+#include "temp_folder.h"
+
+namespace quarnel {
+namespace {
+
+constexpr std::uint64_t kMiB = 1 << 20;
+const std::string kManifest = "http://127.0.0.1:1/updates/live/manifest.json?x=1";
+
+std::string pattern(std::size_t size, unsigned seed = 7) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 131 + seed) % 251);
+  return bytes;
+}
+
+FileEntry whole_entry(const std::string& path, const std::string& content) {
+  return {path, sha256_hex(content), std::nullopt, {}, content.size()};
+}
+
+FileEntry pieced_entry(const std::string& path, const std::string& content, std::uint64_t chunk) {
+  FileEntry entry = whole_entry(path, content);
+  entry.chunk = chunk;
+  for (std::uint64_t start = 0; start < content.size(); start += chunk) {
+    entry.chunks.push_back(sha256_hex(content.substr(start, chunk)));
+  }
+  return entry;
+}
+
+struct Fixture {
+  TempFolder folder;
+  FakeTransport transport;
+  std::vector<UpdateProgress> messages;
+  DownloadOptions options{5, 1, 4};
+
+  Result<void, UpdateError> download(const FileEntry& entry, std::uint64_t done_before = 0) {
+    const DownloadContext context{transport,
+                                  options,
+                                  kManifest,
+                                  folder.path() / ".quarnel_launcher",
+                                  done_before,
+                                  done_before + entry.size,
+                                  [this](const UpdateProgress& m) { messages.push_back(m); }};
+    return download_file(context, entry);
+  }
+  std::filesystem::path stage() const { return folder.path() / ".quarnel_launcher" / "stage"; }
+  void serve(const FileEntry& entry, const std::string& content) {
+    transport.serve(file_address(kManifest, entry.sha256), content);
+  }
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges() const {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> asked;
+    for (const auto& call : transport.calls()) {
+      if (call.operation == "download_range") asked.emplace_back(call.start, call.end);
+    }
+    std::sort(asked.begin(), asked.end());
+    return asked;
+  }
+};
+
+TEST(FileAddress, BesideTheManifestUnderNative) {
+  EXPECT_EQ(file_address("https://h/updates/live/manifest.json?t=1#a", "abcdef"),
+            "https://h/updates/live/native/ab/abcdef");
+  EXPECT_EQ(file_address("manifest.json", "abcdef"), "manifest.json/native/ab/abcdef");
+}
+
+TEST(RetryPause, DoublesUpToSixTimesWithoutOverflow) {
+  const std::uint64_t expected[] = {500, 1000, 2000, 4000, 8000, 16000, 32000, 32000};
+  for (std::uint32_t attempt = 1; attempt <= 8; ++attempt) {
+    EXPECT_EQ(retry_pause_ms(500, attempt), expected[attempt - 1]) << attempt;
+  }
+  EXPECT_EQ(retry_pause_ms(UINT64_MAX / 2, 3), UINT64_MAX);
+}
+
+TEST(WholeDownload, VerifiesAndReportsTheRunBytes) {
+  Fixture f;
+  const std::string content = pattern(3000);
+  const FileEntry entry = whole_entry("data.pak", content);
+  f.serve(entry, content);
+  ASSERT_TRUE(f.download(entry, 500));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+  EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".part")));
+  ASSERT_FALSE(f.messages.empty());
+  EXPECT_EQ(f.messages.back(), UpdateProgress(progress::BytesDone{3500, 3500}));
+
+  // Verified in an earlier run: no transfer at all.
+  FakeTransport& transport = f.transport;
+  const std::size_t before = transport.calls().size();
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(transport.calls().size(), before);
+}
+
+TEST(WholeDownload, CompletePartIsHashedNotFetchedAndOversizedPartIsDropped) {
+  Fixture f;
+  const std::string content = pattern(2048);
+  const FileEntry entry = whole_entry("a.bin", content);
+  f.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".part", content);
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.transport.count("download"), 0u);
+
+  Fixture big;
+  big.serve(entry, content);
+  big.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".part", content + "extra");
+  ASSERT_TRUE(big.download(entry));
+  EXPECT_EQ(big.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+}
+
+TEST(WholeDownload, ResumesAPartialFile) {
+  Fixture f;
+  const std::string content = pattern(5000);
+  const FileEntry entry = whole_entry("a.bin", content);
+  f.serve(entry, content);
+  f.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".part", content.substr(0, 1200));
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+}
+
+TEST(WholeDownload, FailuresAfterSixAttempts) {
+  const std::string content = pattern(1000);
+  const FileEntry entry = whole_entry("a.bin", content);
+
+  Fixture network;
+  network.transport.fail_with(file_address(kManifest, entry.sha256), {"curl 7: refused", {}});
+  const auto refused = network.download(entry);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), UpdateError::download("a.bin", "curl 7: refused"));
+  EXPECT_EQ(network.transport.count("download"), 6u);
+
+  Fixture corrupt;
+  corrupt.serve(entry, pattern(1000, 9));
+  const auto damaged = corrupt.download(entry);
+  ASSERT_FALSE(damaged);
+  EXPECT_EQ(damaged.error(), UpdateError::corrupt("a.bin"));
+  EXPECT_EQ(corrupt.transport.count("download"), 6u);
+
+  Fixture short_copy;
+  short_copy.serve(entry, content.substr(0, 999));
+  const auto truncated = short_copy.download(entry);
+  ASSERT_FALSE(truncated);
+  EXPECT_EQ(truncated.error(), UpdateError::download("a.bin", "999 of 1000 bytes"));
+}
+
+TEST(PieceDownload, RangesCoverTheFileAndTheLastEndsAtItsEnd) {
+  Fixture f;
+  const std::string content = pattern(2 * kMiB + kMiB / 2);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.ranges(), (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                            {0, kMiB}, {kMiB, 2 * kMiB}, {2 * kMiB, content.size()}}));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+  EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks")));
+  EXPECT_EQ(f.messages.back(), UpdateProgress(progress::BytesDone{content.size(), content.size()}));
+}
+
+TEST(PieceDownload, VerifiedPiecesFromAnEarlierRunAreKept) {
+  Fixture f;
+  const std::string content = pattern(5 * kMiB);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  f.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".chunks/c0", content.substr(0, kMiB));
+  f.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".chunks/c2",
+                 content.substr(2 * kMiB, kMiB));
+  f.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".chunks/c3", "damaged");
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.ranges(), (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                            {kMiB, 2 * kMiB}, {3 * kMiB, 4 * kMiB}, {4 * kMiB, 5 * kMiB}}));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+}
+
+TEST(PieceDownload, SalvagesRangesOfAnOldWholeDownload) {
+  Fixture f;
+  const std::string content = pattern(3 * kMiB);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  std::string old = content.substr(0, 2 * kMiB);
+  old[kMiB + 5] ^= 1;  // the second piece of the old download is damaged
+  f.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".part", old);
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.ranges(), (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                            {kMiB, 2 * kMiB}, {2 * kMiB, 3 * kMiB}}));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+}
+
+TEST(PieceDownload, AShortPieceFailsWithItsSizeAfterSixAttempts) {
+  Fixture f;
+  f.options.workers = 1;
+  const std::string content = pattern(5 * kMiB);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  f.transport.set_tamper([](const FakeTransport::Call& call, std::string bytes) {
+    if (call.start == kMiB) bytes.pop_back();
+    return bytes;
+  });
+  const auto result = f.download(entry);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(),
+            UpdateError::download("big.pak", "piece 2 of 5: 1048575 of 1048576 bytes"));
+  std::size_t second_piece_attempts = 0;
+  for (const auto& call : f.transport.calls()) second_piece_attempts += call.start == kMiB;
+  EXPECT_EQ(second_piece_attempts, 6u);
+  // The first piece, verified before the failure, stays for the next run.
+  EXPECT_TRUE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks") / "c0"));
+  EXPECT_FALSE(std::filesystem::exists(f.stage() / entry.sha256));
+}
+
+TEST(PieceDownload, CorruptPieceIsRetriedAndAWrongWholeHashDiscardsThePieces) {
+  Fixture f;
+  const std::string content = pattern(2 * kMiB);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  int corrupted = 0;
+  f.transport.set_tamper([&](const FakeTransport::Call& call, std::string bytes) {
+    if (call.start == 0 && corrupted++ < 2) bytes[10] ^= 1;
+    return bytes;
+  });
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.ranges().size(), 4u);  // the first piece took three attempts
+
+  Fixture wrong;
+  FileEntry lying = pieced_entry("big.pak", content, kMiB);
+  lying.sha256 = std::string(64, 'a');
+  wrong.transport.serve(file_address(kManifest, lying.sha256), content);
+  const auto result = wrong.download(lying);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), UpdateError::corrupt("big.pak"));
+  EXPECT_FALSE(std::filesystem::exists(wrong.stage() / (lying.sha256 + ".chunks")));
+}
+
+TEST(PieceDownload, WithoutRangeSupportTheFileComesWhole) {
+  Fixture f;
+  f.transport.set_supports_ranges(false);
+  const std::string content = pattern(kMiB + 1);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.transport.count("download_range"), 0u);
+  EXPECT_EQ(f.transport.count("download"), 1u);
+}
+
+}  // namespace
+}  // namespace quarnel
