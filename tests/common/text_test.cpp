@@ -59,7 +59,7 @@ TEST(CleanText, FoldsSeparatorsAndShortens) {
 TEST(SafeWebUrl, AcceptsOnlyPlainHttpsOrLocalAddresses) {
   for (const char* good : {"https://example.org/news?id=1", "http://127.0.0.1:8080/a",
                            "http://localhost/x", "https://a"}) {
-    EXPECT_TRUE(is_safe_web_url(good)) << good;
+    EXPECT_EQ(is_safe_web_url(good), std::optional<std::string>(good)) << good;
   }
   for (const char* bad :
        {"HTTPS://example.org", "http://example.org/", "https://", "https://user@host/",
@@ -69,6 +69,7 @@ TEST(SafeWebUrl, AcceptsOnlyPlainHttpsOrLocalAddresses) {
   }
   EXPECT_FALSE(is_safe_web_url("https://" + std::string(293, 'a')));
   EXPECT_TRUE(is_safe_web_url("https://" + std::string(292, 'a')));
+  EXPECT_FALSE(is_safe_web_url("http://localhost"));  // nothing after the local host
 }
 
 }  // namespace

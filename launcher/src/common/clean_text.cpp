@@ -28,6 +28,25 @@ bool has_plain_host(std::string_view url) {
          host.front() != ':';
 }
 
+bool is_acceptable_address(std::string_view url) {
+  if (url.size() > 300 || url.size() < 8) return false;
+  for (const char ch : url) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 || c < 0x20 || c == 0x7F || c == ' ' || c == '"' || c == '<' || c == '>' ||
+        c == '\\') {
+      return false;
+    }
+  }
+  if (url.starts_with("https://")) return has_plain_host(url);
+  for (const std::string_view local : {"http://127.0.0.1", "http://localhost"}) {
+    if (url.starts_with(local) && url.size() > local.size()) {
+      const char next = url[local.size()];
+      if (next == ':' || next == '/') return has_plain_host(url);
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string clean_text(std::string_view text, std::size_t limit) {
@@ -51,23 +70,9 @@ std::string clean_text(std::string_view text, std::size_t limit) {
   return encode_utf8(chars);
 }
 
-bool is_safe_web_url(std::string_view url) {
-  if (url.size() > 300 || url.size() < 8) return false;
-  for (const char ch : url) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c >= 0x80 || c < 0x20 || c == 0x7F || c == ' ' || c == '"' || c == '<' || c == '>' ||
-        c == '\\') {
-      return false;
-    }
-  }
-  if (url.starts_with("https://")) return has_plain_host(url);
-  for (const std::string_view local : {"http://127.0.0.1", "http://localhost"}) {
-    if (url.starts_with(local) && url.size() > local.size()) {
-      const char next = url[local.size()];
-      if (next == ':' || next == '/') return has_plain_host(url);
-    }
-  }
-  return false;
+std::optional<std::string> is_safe_web_url(std::string_view url) {
+  if (!is_acceptable_address(url)) return std::nullopt;
+  return std::string(url);
 }
 
 }  // namespace quarnel

@@ -1,0 +1,43 @@
+#include "feed/feed_cache.h"
+
+#include <mutex>
+
+#include "common/atomic_file.h"
+#include "common/file_text.h"
+#include "config/user_settings.h"
+#include "feed/feed.h"
+
+namespace quarnel {
+namespace {
+
+// Feed jobs overlap when the language is switched quickly, and all of them write through the
+// same temporary name; one at a time keeps one job from renaming another's half-written file.
+std::mutex& cache_write_mutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+}  // namespace
+
+std::filesystem::path feed_cache_path(const std::filesystem::path& game_folder) {
+  return data_folder(game_folder) / kFeedCacheName;
+}
+
+bool store_feed_cache(const std::filesystem::path& game_folder, std::string_view document) {
+  const std::filesystem::path target = feed_cache_path(game_folder);
+  std::lock_guard lock(cache_write_mutex());
+  std::error_code error;
+  std::filesystem::create_directories(target.parent_path(), error);
+  if (error) return false;
+  if (replace_file_atomically(target, document)) return true;
+  std::filesystem::remove(temporary_sibling(target), error);
+  return false;
+}
+
+std::optional<std::string> read_feed_cache(const std::filesystem::path& game_folder) {
+  auto text = read_file_text(feed_cache_path(game_folder), kMaxFeedBytes);
+  if (!text) return std::nullopt;
+  return std::move(*text);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quarnel {
+
+inline constexpr std::string_view kFeedCacheName = "feed.json";
+
+// feed.json in the data folder of the game folder.
+std::filesystem::path feed_cache_path(const std::filesystem::path& game_folder);
+
+// Replaces the cached document in one rename; on failure the previous copy stays as it was and
+// no temporary file is left behind. Returns whether the new copy is in place.
+bool store_feed_cache(const std::filesystem::path& game_folder, std::string_view document);
+
+// The cached document, when it can be read and is not larger than a feed may be.
+std::optional<std::string> read_feed_cache(const std::filesystem::path& game_folder);
+
+}  // namespace quarnel
