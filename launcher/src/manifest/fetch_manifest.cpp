@@ -1,0 +1,48 @@
+#include <chrono>
+
+#include "manifest/signed_manifest.h"
+
+namespace quarnel {
+namespace {
+
+constexpr std::uint16_t kNotFound = 404;
+constexpr std::uint16_t kGone = 410;
+
+std::uint64_t unix_seconds_now() {
+  const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since_epoch).count();
+  return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
+}
+
+UpdateError transfer_failure(const TransferError& error, bool unity) {
+  if (!error.http_status) return UpdateError::network(error.message);
+  const std::uint16_t status = *error.http_status;
+  if (unity && (status == kNotFound || status == kGone)) return UpdateError::not_published();
+  return UpdateError::http(status);
+}
+
+}  // namespace
+
+std::string manifest_request_address(std::string_view address, std::uint64_t seconds) {
+  std::string request(address);
+  request += address.find('?') != std::string_view::npos ? "&t=" : "?t=";
+  request += std::to_string(seconds);
+  return request;
+}
+
+Result<SignedManifest, UpdateError> fetch_manifest(std::string_view address,
+                                                   const Ed25519PublicKey& key, bool unity,
+                                                   const FetchFn& fetch) {
+  return fetch_manifest(address, key, unity, fetch, unix_seconds_now());
+}
+
+Result<SignedManifest, UpdateError> fetch_manifest(std::string_view address,
+                                                   const Ed25519PublicKey& key, bool unity,
+                                                   const FetchFn& fetch,
+                                                   std::uint64_t now_seconds) {
+  auto body = fetch(manifest_request_address(address, now_seconds));
+  if (!body) return fail(transfer_failure(body.error(), unity));
+  return check_manifest(body.value(), key, unity);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/json.h"
+
+namespace quarnel::testing {
+
+// Bytes of hexadecimal text; the test fails on text that is not.
+std::string bytes_of_hex(const std::string& hex);
+
+// A JSON fixture of tests/fixtures.
+Json load_fixture(const std::string& relative);
+
+}  // namespace quarnel::testing
