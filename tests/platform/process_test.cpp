@@ -74,6 +74,18 @@ TEST(Process, HasEndedCheckDoesNotBlock) {
   EXPECT_EQ(child->errors(), "late\n");
 }
 
+TEST(Process, TerminateEndsAChildThatWouldRunOn) {
+  auto child =
+      ChildProcess::start(kShell, {"-c", "echo up; exec sleep 60"}, ChildInput::null_device);
+  ASSERT_TRUE(child.has_value());
+  while (child->output().empty()) ASSERT_FALSE(*child->wait_for(std::chrono::milliseconds(10)));
+  EXPECT_FALSE(child->terminate());
+  ASSERT_TRUE(child->wait().has_value());
+  EXPECT_EQ(child->exit_code(), -9);
+  EXPECT_EQ(child->output(), "up\n");
+  EXPECT_FALSE(child->terminate()) << "an ended child is left alone";
+}
+
 TEST(Process, StartFailureGivesTheSystemReason) {
   TempFolder folder;
   const auto missing = run_process(folder.path() / "no-such-program", {}, ChildInput::null_device);

@@ -35,6 +35,8 @@ class ChildProcess {
   Result<bool, std::error_code> wait_for(std::chrono::milliseconds budget);
   // Blocks until the child has ended, draining the pipes all along.
   Result<void, std::error_code> wait();
+  // Ends the child at once, without letting it clean up; wait() then collects it.
+  std::error_code terminate();
 
   // Meaningful once the child has ended. A child ended by a signal gives minus its number.
   int exit_code() const;

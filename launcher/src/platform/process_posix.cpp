@@ -291,6 +291,11 @@ Result<void, std::error_code> ChildProcess::wait() {
   }
 }
 
+std::error_code ChildProcess::terminate() {
+  if (state_->ended) return {};
+  return ::kill(state_->pid, SIGKILL) == 0 ? std::error_code() : last_error();
+}
+
 int ChildProcess::exit_code() const { return state_->exit_code; }
 const std::string& ChildProcess::output() const { return state_->output; }
 const std::string& ChildProcess::errors() const { return state_->errors; }
