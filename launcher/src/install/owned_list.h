@@ -1,0 +1,21 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quarnel {
+
+// owned.json: the relative paths of the files the launcher installed in a client's folder and
+// has not removed. The paths are as read: whoever joins one to a folder must first pass it
+// through the layout's path rule.
+std::vector<std::string> parse_owned(std::string_view text);
+std::vector<std::string> read_owned(const std::filesystem::path& data_folder);
+
+// {"files":[...]}
+std::string owned_json(const std::vector<std::string>& paths);
+// Replaces owned.json; a failure is dropped.
+void write_owned(const std::filesystem::path& data_folder, const std::vector<std::string>& paths);
+
+}  // namespace quarnel
