@@ -1,0 +1,27 @@
+#include "install/recover_interrupted.h"
+
+#include <algorithm>
+
+#include "config/user_settings.h"
+#include "install/install_files.h"
+#include "install/journal.h"
+#include "install/layout_rule.h"
+#include "install/roll_back.h"
+
+namespace quarnel {
+
+Result<void, UpdateError> recover_interrupted(const LauncherConfig& client) {
+  const std::filesystem::path data = data_folder(client.folder);
+  auto journal = read_journal(data);
+  if (!journal) return {};
+  // A damaged journal must never make the launcher touch anything outside the client's folder.
+  std::erase_if(*journal,
+                [&](const JournalEntry& entry) { return !passes_layout_rule(client, entry.path); });
+  auto undone = roll_back(client, *journal);
+  if (!undone) return fail(UpdateError::rollback_failed(std::move(undone).error()));
+  std::error_code ignored;
+  std::filesystem::remove(data / kJournalFileName, ignored);
+  return {};
+}
+
+}  // namespace quarnel

@@ -1,0 +1,130 @@
+#include "install/swap_in.h"
+
+#include <map>
+#include <vector>
+
+#include "common/file_text.h"
+#include "common/text.h"
+#include "config/user_settings.h"
+#include "install/folder_entry.h"
+#include "install/install_files.h"
+#include "install/journal.h"
+#include "install/roll_back.h"
+#include "platform/file_mode.h"
+#include "platform/remove_tree.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct SwapFolders {
+  fs::path client;
+  fs::path data;
+  fs::path stage;
+  fs::path backup;
+};
+
+bool is_program_name(std::string_view path) {
+  return path.size() >= 4 && ascii_lower(path.substr(path.size() - 4)) == ".exe";
+}
+
+std::vector<JournalEntry> plan_journal(const fs::path& client_folder,
+                                       std::span<const FileEntry> files) {
+  std::vector<JournalEntry> journal;
+  journal.reserve(files.size());
+  for (const FileEntry& file : files) {
+    journal.push_back(JournalEntry{anything_at(client_folder / file.path), file.path, file.sha256});
+  }
+  return journal;
+}
+
+// Two listed files with the same content share one staged file. Every use but the last gets a
+// copy, so that the staged file is still there for the next one.
+std::vector<bool> needs_copy(const std::vector<JournalEntry>& journal) {
+  std::map<std::string_view, std::size_t> last_use;
+  for (std::size_t i = 0; i < journal.size(); ++i) last_use[journal[i].sha] = i;
+  std::vector<bool> copy(journal.size());
+  for (std::size_t i = 0; i < journal.size(); ++i) copy[i] = last_use[journal[i].sha] != i;
+  return copy;
+}
+
+// Copies the staged file to a temporary sibling first, so that a copy that fails half-way never
+// leaves a partial file at the path (the undo would take it for the verified download).
+std::error_code copy_into_place(const fs::path& staged, const fs::path& target) {
+  fs::path copy = staged;
+  copy += ".copy";
+  std::error_code error;
+  fs::copy_file(staged, copy, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(copy, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(copy, ignored);
+  }
+  return error;
+}
+
+std::error_code move_into_place(const SwapFolders& folders, const JournalEntry& entry, bool copy) {
+  const fs::path target = folders.client / entry.path;
+  std::error_code error;
+  if (entry.had_old) {
+    const fs::path saved = folders.backup / entry.path;
+    fs::create_directories(saved.parent_path(), error);
+    if (error) return error;
+    fs::rename(target, saved, error);
+    if (error) return error;
+  }
+  fs::create_directories(target.parent_path(), error);
+  if (error) return error;
+  const fs::path staged = folders.stage / entry.sha;
+  if (is_program_name(entry.path)) {
+    if (const std::error_code mode_error = platform::make_executable(staged)) return mode_error;
+  }
+  if (copy) return copy_into_place(staged, target);
+  fs::rename(staged, target, error);
+  return error;
+}
+
+// The "path: reason" of the first move that failed, or nothing when all moved.
+std::optional<std::string> move_all(const SwapFolders& folders,
+                                    const std::vector<JournalEntry>& journal) {
+  const std::vector<bool> copy = needs_copy(journal);
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    if (const std::error_code error = move_into_place(folders, journal[i], copy[i])) {
+      return path_failure(journal[i].path, error);
+    }
+  }
+  return std::nullopt;
+}
+
+void discard_journal_and_backup(const SwapFolders& folders) {
+  std::error_code ignored;
+  fs::remove(folders.data / kJournalFileName, ignored);
+  (void)platform::remove_tree(folders.backup);
+}
+
+}  // namespace
+
+Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files) {
+  const fs::path data = data_folder(client.folder);
+  const SwapFolders folders{client.folder, data, data / kStageFolderName, data / kBackupFolderName};
+  (void)platform::remove_tree(folders.backup);
+  std::error_code error;
+  fs::create_directories(folders.backup, error);
+  if (error) return fail(UpdateError::disk("backup folder: " + system_text(error)));
+
+  const std::vector<JournalEntry> journal = plan_journal(client.folder, files);
+  if (auto written = write_journal(data, journal); !written) return fail(written.error());
+
+  const std::optional<std::string> failure = move_all(folders, journal);
+  if (!failure) {
+    discard_journal_and_backup(folders);
+    return {};
+  }
+  auto undone = roll_back(client, journal);
+  if (!undone) return fail(UpdateError::rollback_failed(std::move(undone).error()));
+  discard_journal_and_backup(folders);
+  return fail(UpdateError::install_failed(*failure));
+}
+
+}  // namespace quarnel

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "config/launcher_config.h"
+#include "config/user_settings.h"
+#include "manifest/native_list.h"
+#include "selfupdate/hash/sha256_file.h"
+#include "temp_folder.h"
+
+namespace quarnel {
+
+// A client folder inside a temporary folder, so that tests can also place files beside it,
+// outside the client's reach.
+class ClientFolder {
+ public:
+  explicit ClientFolder(ClientKind kind = ClientKind::main) {
+    config_.folder = temp_.path() / "client";
+    config_.client = kind;
+    std::filesystem::create_directories(data());
+  }
+
+  const LauncherConfig& config() const { return config_; }
+  std::filesystem::path folder() const { return config_.folder; }
+  std::filesystem::path data() const { return data_folder(config_.folder); }
+  std::filesystem::path stage() const { return data() / "stage"; }
+  std::filesystem::path backup() const { return data() / "backup"; }
+  // The temporary folder that holds the client folder.
+  const TempFolder& outside() const { return temp_; }
+
+  std::filesystem::path put(const std::filesystem::path& relative, std::string_view bytes) const {
+    return temp_.write(std::filesystem::path("client") / relative, bytes);
+  }
+  std::string read(const std::filesystem::path& relative) const {
+    return temp_.read(std::filesystem::path("client") / relative);
+  }
+  bool has(const std::filesystem::path& relative) const {
+    std::error_code error;
+    return std::filesystem::symlink_status(folder() / relative, error).type() !=
+           std::filesystem::file_type::not_found;
+  }
+
+  // Puts the content into the stage folder under its SHA-256 and returns the list entry that
+  // installs it at the path.
+  FileEntry stage_file(std::string path, std::string_view content) const {
+    FileEntry entry;
+    entry.path = std::move(path);
+    entry.sha256 = sha256_hex(content);
+    entry.size = content.size();
+    put(std::filesystem::path(".quarnel_launcher/stage") / entry.sha256, content);
+    return entry;
+  }
+
+ private:
+  TempFolder temp_;
+  LauncherConfig config_;
+};
+
+}  // namespace quarnel
