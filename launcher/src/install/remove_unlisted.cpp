@@ -1,0 +1,79 @@
+#include "install/remove_unlisted.h"
+
+#include <set>
+
+#include "common/text.h"
+#include "config/user_settings.h"
+#include "install/layout_rule.h"
+#include "install/owned_list.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Lower-cased names an old record entry must not be deleted for.
+std::set<std::string> kept_names(const fs::path& launcher_program, const NativePayload& native) {
+  std::set<std::string> kept;
+  for (const FileEntry& file : native.files) kept.insert(ascii_lower(file.path));
+  kept.insert(ascii_lower(native.game));
+  kept.insert(ascii_lower(launcher_program.filename().string()));
+  if (native.launcher) kept.insert(ascii_lower(*native.launcher));
+  return kept;
+}
+
+// A plain file (nor folder nor link) that is reached from the client's folder without passing
+// through a link: a folder of a tree path may have been replaced by a link to elsewhere.
+bool is_plain_file_inside(const fs::path& folder, const fs::path& relative) {
+  fs::path current = folder;
+  std::error_code error;
+  for (auto part = relative.begin(); part != relative.end(); ++part) {
+    current /= *part;
+    const fs::file_status status = fs::symlink_status(current, error);
+    if (error) return false;
+    const bool last = std::next(part) == relative.end();
+    if (last)
+      return status.type() != fs::file_type::not_found && !fs::is_directory(status) &&
+             !fs::is_symlink(status);
+    if (!fs::is_directory(status)) return false;
+  }
+  return false;
+}
+
+// Removes the folders above a deleted file while they are empty, never the client's folder.
+void remove_emptied_folders(const fs::path& folder, const fs::path& relative) {
+  std::error_code error;
+  for (fs::path parent = relative.parent_path(); !parent.empty(); parent = parent.parent_path()) {
+    if (!fs::remove(folder / parent, error) || error) return;
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> remove_unlisted(const LauncherConfig& client,
+                                         const fs::path& launcher_program,
+                                         const NativePayload& native) {
+  std::vector<std::string> record;
+  for (const FileEntry& file : native.files) record.push_back(file.path);
+  const std::set<std::string> kept = kept_names(launcher_program, native);
+  const fs::path data = data_folder(client.folder);
+
+  std::vector<std::string> deleted;
+  for (const std::string& old_path : read_owned(data)) {
+    if (kept.contains(ascii_lower(old_path)) || !passes_layout_rule(client, old_path)) continue;
+    const fs::path relative(old_path);
+    if (!is_plain_file_inside(client.folder, relative)) continue;
+    std::error_code error;
+    fs::remove(client.folder / relative, error);
+    if (error) {
+      record.push_back(old_path);
+      continue;
+    }
+    deleted.push_back(old_path);
+    if (client.client == ClientKind::unity) remove_emptied_folders(client.folder, relative);
+  }
+  write_owned(data, record);
+  return deleted;
+}
+
+}  // namespace quarnel
