@@ -43,7 +43,15 @@ std::size_t FakeTransport::count(const std::string& operation) const {
 Result<std::string, TransferError> FakeTransport::answer(const Call& call) {
   std::lock_guard lock(mutex_);
   calls_.push_back(call);
-  const auto found = answers_.find(call.url);
+  auto found = answers_.find(call.url);
+  if (found == answers_.end()) {
+    // A manifest is fetched with a "t=" query of the current second: serve it whatever it is.
+    const std::size_t query = call.url.rfind("t=");
+    if (query != std::string::npos && query > 0 &&
+        (call.url[query - 1] == '?' || call.url[query - 1] == '&')) {
+      found = answers_.find(call.url.substr(0, query - 1));
+    }
+  }
   if (found == answers_.end()) {
     return fail(TransferError{"curl 22: The requested URL returned error: 404", 404});
   }

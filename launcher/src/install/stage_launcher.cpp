@@ -1,0 +1,27 @@
+#include "install/stage_launcher.h"
+
+#include "common/atomic_file.h"
+#include "common/file_text.h"
+#include "platform/file_mode.h"
+#include "selfupdate/staged_launcher.h"
+
+namespace quarnel {
+
+Result<void, std::string> stage_new_launcher(const std::filesystem::path& launcher_program,
+                                             const std::filesystem::path& verified_file,
+                                             const std::string& sha256) {
+  // The hash goes first: a program without its hash is refused at the next start.
+  const auto written = replace_file_atomically(staged_hash_path(launcher_program), sha256 + "\n");
+  if (!written) return fail(system_text(written.error().error));
+
+  const std::filesystem::path staged = staged_program_path(launcher_program);
+  std::error_code error;
+  std::filesystem::remove(staged, error);
+  std::filesystem::rename(verified_file, staged, error);
+  if (error) return fail("cannot stage the new launcher: " + system_text(error));
+  // Best effort: on systems with permission bits the next start must be able to run it.
+  static_cast<void>(platform::make_executable(staged));
+  return {};
+}
+
+}  // namespace quarnel

@@ -1,0 +1,74 @@
+#include "install/update_plan.h"
+
+#include "common/file_text.h"
+#include "common/text.h"
+#include "install/file_stamp.h"
+#include "selfupdate/hash/sha256_file.h"
+#include "selfupdate/staged_launcher.h"
+
+namespace quarnel {
+namespace {
+
+bool is_launcher_entry(const NativePayload& native, const FileEntry& entry) {
+  return native.launcher && ascii_lower(*native.launcher) == ascii_lower(entry.path);
+}
+
+Result<bool, UpdateError> launcher_is_current(const std::filesystem::path& launcher_program,
+                                              const FileEntry& entry) {
+  const auto running = sha256_file(launcher_program);
+  if (!running) return fail(UpdateError::disk("the launcher: " + system_text(running.error())));
+  return *running == entry.sha256 || verify_staged(launcher_program) == entry.sha256;
+}
+
+Result<bool, UpdateError> game_file_is_current(const std::filesystem::path& folder,
+                                               const FileEntry& entry, HashCache& cache) {
+  const std::filesystem::path path = folder / entry.path;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return false;
+  const auto stamp = file_stamp(path);
+  if (!stamp) return false;
+  if (const auto cached = cached_sha256(cache, entry.path, *stamp)) {
+    return *cached == entry.sha256;
+  }
+  auto digest = sha256_file(path);
+  if (!digest) return fail(UpdateError::disk(entry.path + ": " + system_text(digest.error())));
+  const bool current = *digest == entry.sha256;
+  cache.insert_or_assign(entry.path, make_cache_entry(*stamp, std::move(*digest)));
+  return current;
+}
+
+}  // namespace
+
+std::vector<FileEntry> UpdatePlan::download_list() const {
+  std::vector<FileEntry> files = game_files;
+  if (launcher) files.push_back(*launcher);
+  return files;
+}
+
+std::uint64_t UpdatePlan::total_bytes() const {
+  std::uint64_t total = 0;
+  for (const FileEntry& entry : download_list()) total += entry.size;
+  return total;
+}
+
+Result<UpdatePlan, UpdateError> plan_update(const LauncherConfig& client,
+                                            const std::filesystem::path& launcher_program,
+                                            const NativePayload& native, bool launcher_only,
+                                            HashCache& cache) {
+  UpdatePlan plan;
+  for (const FileEntry& entry : native.files) {
+    if (is_launcher_entry(native, entry)) {
+      const auto current = launcher_is_current(launcher_program, entry);
+      if (!current) return fail(current.error());
+      if (!*current) plan.launcher = entry;
+      continue;
+    }
+    if (launcher_only) continue;
+    const auto current = game_file_is_current(client.folder, entry, cache);
+    if (!current) return fail(current.error());
+    if (!*current) plan.game_files.push_back(entry);
+  }
+  return plan;
+}
+
+}  // namespace quarnel

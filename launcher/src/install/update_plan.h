@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "common/result.h"
+#include "common/update_error.h"
+#include "config/launcher_config.h"
+#include "install/hash_cache.h"
+#include "manifest/native_list.h"
+
+namespace quarnel {
+
+// What a run has to download: the game files that differ, in list order, and the launcher
+// program when the running one and any staged one differ from the list.
+struct UpdatePlan {
+  std::vector<FileEntry> game_files;
+  std::optional<FileEntry> launcher;
+
+  std::vector<FileEntry> download_list() const;
+  std::uint64_t total_bytes() const;
+};
+
+// Compares the installed files with the list, trusting the cache for files whose size and
+// last-write time are unchanged and entering every new hash into it.
+Result<UpdatePlan, UpdateError> plan_update(const LauncherConfig& client,
+                                            const std::filesystem::path& launcher_program,
+                                            const NativePayload& native, bool launcher_only,
+                                            HashCache& cache);
+
+}  // namespace quarnel

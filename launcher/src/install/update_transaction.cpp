@@ -1,0 +1,205 @@
+#include "install/update_transaction.h"
+
+#include <algorithm>
+
+#include "chunked/download_file.h"
+#include "chunked/stage_paths.h"
+#include "common/file_text.h"
+#include "common/text.h"
+#include "config/user_settings.h"
+#include "install/free_space.h"
+#include "install/hash_cache.h"
+#include "install/install_files.h"
+#include "install/install_state.h"
+#include "install/recover_interrupted.h"
+#include "install/remove_unlisted.h"
+#include "install/stage_launcher.h"
+#include "install/swap_in.h"
+#include "install/update_plan.h"
+#include "manifest/signed_manifest.h"
+#include "platform/disk_space.h"
+#include "platform/remove_tree.h"
+
+namespace quarnel {
+namespace {
+
+bool is_exe(const std::string& path) {
+  return path.size() >= 4 && ascii_lower(path.substr(path.size() - 4)) == ".exe";
+}
+
+// Programs last, so that a game that cannot start yet is never newer than its data; each group
+// by its lower-cased path.
+void sort_for_swap(std::vector<FileEntry>& files) {
+  std::stable_sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) {
+    const bool a_exe = is_exe(a.path);
+    const bool b_exe = is_exe(b.path);
+    if (a_exe != b_exe) return !a_exe;
+    return ascii_lower(a.path) < ascii_lower(b.path);
+  });
+}
+
+class Run {
+ public:
+  Run(const LauncherConfig& client, const std::filesystem::path& launcher_program,
+      const UpdateOptions& options, Transport& transport, const ProgressReceiver& progress)
+      : client_(client),
+        program_(launcher_program),
+        options_(options),
+        transport_(transport),
+        progress_(progress),
+        data_(data_folder(client.folder)),
+        stage_(stage_folder(data_)) {}
+
+  Result<UpdateOutcome, UpdateError> execute();
+
+ private:
+  void send(UpdateProgress message) const {
+    if (progress_) progress_(message);
+  }
+  void send_status(RunStatus status) const {
+    send(progress::Status{static_cast<std::uint8_t>(status)});
+  }
+  Result<void, UpdateError> prepare_folders() const;
+  Result<void, UpdateError> download_all(const std::vector<FileEntry>& downloads,
+                                         std::uint64_t total) const;
+  Result<void, UpdateError> install(std::vector<FileEntry> files, HashCache& cache,
+                                    UpdateOutcome& outcome) const;
+
+  const LauncherConfig& client_;
+  const std::filesystem::path& program_;
+  const UpdateOptions& options_;
+  Transport& transport_;
+  const ProgressReceiver& progress_;
+  const std::filesystem::path data_;
+  const std::filesystem::path stage_;
+};
+
+Result<void, UpdateError> Run::prepare_folders() const {
+  std::error_code error;
+  std::filesystem::create_directories(data_, error);
+  if (error) return fail(UpdateError::disk("create the launcher folder: " + system_text(error)));
+  if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
+  static_cast<void>(platform::remove_tree(data_ / kBackupFolderName));
+  return {};
+}
+
+Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downloads,
+                                            std::uint64_t total) const {
+  std::uint64_t done = 0;
+  std::uint64_t files_done = 0;
+  for (const FileEntry& entry : downloads) {
+    send(progress::FileStarted{entry.path});
+    const DownloadContext context{transport_, options_.download, client_.manifest, data_, done,
+                                  total,      progress_};
+    if (auto fetched = download_file(context, entry); !fetched) return fetched;
+    done += entry.size;
+    ++files_done;
+    send(progress::BytesDone{done, total});
+    send(progress::FilesDone{files_done, downloads.size()});
+  }
+  return {};
+}
+
+Result<void, UpdateError> Run::install(std::vector<FileEntry> files, HashCache& cache,
+                                       UpdateOutcome& outcome) const {
+  send_status(RunStatus::Installing);
+  sort_for_swap(files);
+  if (auto swapped = swap_in(client_, files); !swapped) return swapped;
+  for (const FileEntry& entry : files) {
+    if (const auto stamp = file_stamp(client_.folder / entry.path)) {
+      cache.insert_or_assign(entry.path, make_cache_entry(*stamp, entry.sha256));
+    }
+    outcome.installed.push_back(entry.path);
+  }
+  write_hash_cache(data_, cache);
+  return {};
+}
+
+Result<UpdateOutcome, UpdateError> Run::execute() {
+  if (auto prepared = prepare_folders(); !prepared) return fail(std::move(prepared).error());
+
+  send_status(RunStatus::CheckingUpdates);
+  auto manifest =
+      fetch_manifest(client_.manifest, client_.public_key, client_.client == ClientKind::unity,
+                     [this](const std::string& url) { return transport_.fetch(url); });
+  if (!manifest) return fail(std::move(manifest).error());
+
+  const std::uint64_t installed_version =
+      std::max(client_.baseline, read_install_state(data_).version.value_or(0));
+  if (manifest->version < installed_version) {
+    return fail(UpdateError::older(manifest->version, installed_version));
+  }
+
+  UpdateOutcome outcome;
+  outcome.version = manifest->version;
+  if (!manifest->native) {
+    outcome.game = client_.game;
+    if (!options_.launcher_only) {
+      auto written = write_install_state(data_, manifest->version, std::nullopt);
+      if (!written) return fail(std::move(written).error());
+    }
+    return outcome;
+  }
+  const NativePayload& native = *manifest->native;
+  outcome.package = native.package;
+  outcome.game = native.game;
+  if (native.dev && client_.client == ClientKind::unity && !options_.allow_dev_unity) {
+    return fail(UpdateError::dev_unity());
+  }
+
+  send_status(options_.verify ? RunStatus::Repairing : RunStatus::CheckingFiles);
+  HashCache cache = options_.verify ? HashCache{} : read_hash_cache(data_);
+  auto plan = plan_update(client_, program_, native, options_.launcher_only, cache);
+  if (!plan) return fail(std::move(plan).error());
+  write_hash_cache(data_, cache);
+
+  const std::vector<FileEntry> downloads = plan->download_list();
+  const std::uint64_t total = plan->total_bytes();
+  outcome.downloaded = total;
+  const std::uint64_t needed = bytes_needed(stage_, downloads, total);
+  if (auto room = check_free_space(
+          needed, needed > 0 ? platform::free_disk_space(client_.folder) : std::nullopt);
+      !room) {
+    return fail(std::move(room).error());
+  }
+
+  if (!downloads.empty()) send_status(RunStatus::Downloading);
+  send(progress::BytesDone{0, total});
+  send(progress::FilesDone{0, downloads.size()});
+  if (auto fetched = download_all(downloads, total); !fetched) {
+    return fail(std::move(fetched).error());
+  }
+
+  if (!plan->game_files.empty()) {
+    if (auto installed = install(plan->game_files, cache, outcome); !installed) {
+      return fail(std::move(installed).error());
+    }
+  }
+  if (!options_.launcher_only) {
+    auto written = write_install_state(data_, manifest->version, native.package);
+    if (!written) return fail(std::move(written).error());
+    outcome.removed = remove_unlisted(client_, program_, native);
+  }
+  if (plan->launcher) {
+    const StagePaths paths(stage_, plan->launcher->sha256);
+    auto staged = stage_new_launcher(program_, paths.verified, plan->launcher->sha256);
+    if (!staged) return fail(UpdateError::disk("stage the launcher: " + staged.error()));
+    outcome.launcher_staged = true;
+    send_status(RunStatus::LauncherReady);
+  }
+  static_cast<void>(platform::remove_tree(stage_));
+  send_status(!outcome.installed.empty() || outcome.launcher_staged ? RunStatus::UpdateInstalled
+                                                                    : RunStatus::UpToDate);
+  return outcome;
+}
+
+}  // namespace
+
+Result<UpdateOutcome, UpdateError> run_update(const LauncherConfig& client,
+                                              const std::filesystem::path& launcher_program,
+                                              const UpdateOptions& options, Transport& transport,
+                                              const ProgressReceiver& progress) {
+  return Run(client, launcher_program, options, transport, progress).execute();
+}
+
+}  // namespace quarnel

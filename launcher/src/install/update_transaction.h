@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chunked/download_options.h"
+#include "common/result.h"
+#include "common/update_error.h"
+#include "common/update_progress.h"
+#include "config/launcher_config.h"
+#include "net/transport.h"
+
+namespace quarnel {
+
+struct UpdateOptions {
+  bool launcher_only = false;    // only bring the launcher program up to date
+  bool allow_dev_unity = false;  // a Unity release marked "dev" may be installed
+  bool verify = false;           // ignore the hash cache and hash every listed file
+  DownloadOptions download;
+};
+
+struct UpdateOutcome {
+  std::optional<std::uint64_t> package;  // absent when the manifest has no native list
+  std::vector<std::string> installed;    // in the order of the move
+  std::vector<std::string> removed;
+  std::string game;
+  std::uint64_t version = 0;
+  std::uint64_t downloaded = 0;  // total size of the files that were to be downloaded
+  bool launcher_staged = false;
+
+  bool operator==(const UpdateOutcome&) const = default;
+};
+
+// Brings one client's folder to the state of the signed manifest, as one transaction: either
+// every new file is in place, or the old files are back, or the journal tells the next run how
+// to put them back. Runs on the caller's thread; progress goes to `progress`.
+Result<UpdateOutcome, UpdateError> run_update(const LauncherConfig& client,
+                                              const std::filesystem::path& launcher_program,
+                                              const UpdateOptions& options, Transport& transport,
+                                              const ProgressReceiver& progress);
+
+}  // namespace quarnel

@@ -1,0 +1,99 @@
+#include "selfupdate/staged_launcher.h"
+
+#include "common/file_text.h"
+#include "common/text.h"
+#include "common/utf8.h"
+#include "selfupdate/hash/sha256_file.h"
+
+namespace quarnel {
+namespace {
+
+std::filesystem::path with_extension(const std::filesystem::path& program, const char* extension) {
+  std::filesystem::path path = program;
+  path.replace_extension(extension);
+  return path;
+}
+
+bool exists_at_all(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
+void remove_quietly(const std::filesystem::path& path) {
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+}
+
+// The first run of characters that are not white space.
+std::string_view first_word(std::string_view text) {
+  text = trim(text);
+  const auto code_points = decode_utf8_lossy(text);
+  std::size_t length = 0;
+  for (const char32_t c : code_points) {
+    if (is_unicode_space(c)) break;
+    length += encode_utf8({c}).size();
+  }
+  return text.substr(0, length);
+}
+
+bool is_lower_sha256(std::string_view text) {
+  if (text.size() != 64) return false;
+  for (const char c : text) {
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::filesystem::path staged_program_path(const std::filesystem::path& program) {
+  return with_extension(program, "new");
+}
+
+std::filesystem::path staged_hash_path(const std::filesystem::path& program) {
+  std::filesystem::path path = staged_program_path(program);
+  path += ".sha256";
+  return path;
+}
+
+std::filesystem::path previous_program_path(const std::filesystem::path& program) {
+  return with_extension(program, "old");
+}
+
+std::optional<std::string> verify_staged(const std::filesystem::path& program) {
+  const auto text = read_file_text(staged_hash_path(program), 1 << 16);
+  if (!text) return std::nullopt;
+  const std::string expected = ascii_lower(first_word(*text));
+  if (!is_lower_sha256(expected)) return std::nullopt;
+  const auto actual = sha256_file(staged_program_path(program));
+  if (!actual || *actual != expected) return std::nullopt;
+  return expected;
+}
+
+ApplyOutcome apply_staged(const std::filesystem::path& program) {
+  const auto staged_program = staged_program_path(program);
+  const auto staged_hash = staged_hash_path(program);
+  if (!exists_at_all(staged_program) && !exists_at_all(staged_hash)) {
+    return staged::NothingStaged{};
+  }
+  if (!verify_staged(program)) {
+    remove_quietly(staged_program);
+    remove_quietly(staged_hash);
+    return staged::Refused{};
+  }
+  const auto previous = previous_program_path(program);
+  remove_quietly(previous);
+  std::error_code error;
+  std::filesystem::rename(program, previous, error);
+  if (error) return staged::Failed{"cannot move the running program: " + system_text(error)};
+  std::filesystem::rename(staged_program, program, error);
+  if (error) {
+    std::error_code ignored;
+    std::filesystem::rename(previous, program, ignored);
+    return staged::Failed{"cannot put the new program in place: " + system_text(error)};
+  }
+  remove_quietly(staged_hash);
+  return staged::InPlace{};
+}
+
+}  // namespace quarnel

@@ -1,0 +1,259 @@
+#include "install/update_transaction.h"
+
+#include <gtest/gtest.h>
+
+#include "chunked/stage_paths.h"
+#include "common/text.h"
+#include "fakes/fake_transport.h"
+#include "fakes/test_release.h"
+#include "install/free_space.h"
+#include "selfupdate/hash/sha256_file.h"
+#include "selfupdate/staged_launcher.h"
+#include "temp_folder.h"
+
+namespace quarnel {
+namespace {
+
+using testing::ReleaseFile;
+using testing::TestRelease;
+using Messages = std::vector<UpdateProgress>;
+
+const std::string kManifest = "http://127.0.0.1:9/updates/live/manifest.json";
+
+UpdateProgress status(RunStatus code) { return progress::Status{static_cast<std::uint8_t>(code)}; }
+
+struct Game {
+  TempFolder folder;
+  FakeTransport transport;
+  LauncherConfig config;
+  std::filesystem::path program;
+  Messages messages;
+  UpdateOptions options;
+
+  Game() {
+    config.manifest = kManifest;
+    config.game = "Vormi.exe";
+    config.folder = folder.path();
+    const auto key = decode_hex(testing::public_key_hex(TestRelease::kSeed));
+    std::copy(key->begin(), key->end(), config.public_key.begin());
+    program = folder.write("QuarnelLauncher.exe", "launcher v1");
+    options.download.retry_delay_ms = 1;
+  }
+
+  Result<UpdateOutcome, UpdateError> run(const TestRelease& release) {
+    release.publish(transport, kManifest);
+    messages.clear();
+    return run_update(config, program, options, transport,
+                      [this](const UpdateProgress& m) { messages.push_back(m); });
+  }
+  std::string read(const std::string& name) const { return folder.read(name); }
+  bool exists(const std::string& name) const {
+    return std::filesystem::exists(folder.path() / name);
+  }
+};
+
+TestRelease first_release() {
+  TestRelease release;
+  release.version = 3;
+  release.package = 30;
+  release.launcher = "QuarnelLauncher.exe";
+  release.files = {
+      {"Vormi.exe", "game v1"}, {"data.pack", "data v1"}, {"QuarnelLauncher.exe", "launcher v1"}};
+  return release;
+}
+
+TEST(RunUpdate, FirstInstallThenANoOpRun) {
+  Game g;
+  const auto outcome = g.run(first_release());
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(outcome->installed, (std::vector<std::string>{"data.pack", "Vormi.exe"}));
+  EXPECT_EQ(outcome->package, 30u);
+  EXPECT_EQ(outcome->version, 3u);
+  EXPECT_EQ(outcome->game, "Vormi.exe");
+  EXPECT_EQ(outcome->downloaded, 14u);
+  EXPECT_FALSE(outcome->launcher_staged);
+  EXPECT_EQ(g.read("Vormi.exe"), "game v1");
+  EXPECT_EQ(g.read(".quarnel_launcher/state.json"), R"({"package":30,"version":3})");
+  EXPECT_FALSE(g.exists(".quarnel_launcher/stage"));
+  EXPECT_EQ(
+      g.messages,
+      (Messages{status(RunStatus::CheckingUpdates), status(RunStatus::CheckingFiles),
+                status(RunStatus::Downloading), progress::BytesDone{0, 14},
+                progress::FilesDone{0, 2}, progress::FileStarted{"Vormi.exe"},
+                progress::BytesDone{7, 14}, progress::BytesDone{7, 14}, progress::FilesDone{1, 2},
+                progress::FileStarted{"data.pack"}, progress::BytesDone{14, 14},
+                progress::BytesDone{14, 14}, progress::FilesDone{2, 2},
+                status(RunStatus::Installing), status(RunStatus::UpdateInstalled)}));
+
+  const std::size_t downloads = g.transport.count("download");
+  const auto again = g.run(first_release());
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_TRUE(again->installed.empty());
+  EXPECT_EQ(g.transport.count("download"), downloads);
+  EXPECT_EQ(g.messages, (Messages{status(RunStatus::CheckingUpdates),
+                                  status(RunStatus::CheckingFiles), progress::BytesDone{0, 0},
+                                  progress::FilesDone{0, 0}, status(RunStatus::UpToDate)}));
+}
+
+TEST(RunUpdate, UpdateChangesAddsAndDropsFilesProgramsLast) {
+  Game g;
+  TestRelease first = first_release();
+  first.files.push_back({"old.dll", "dropped later"});
+  ASSERT_TRUE(g.run(first));
+  g.folder.write("my_notes.txt", "the player's own file");
+  TestRelease next = first_release();
+  next.version = 4;
+  next.files = {{"Vormi.exe", "game v2"},
+                {"Zeta.dll", "zeta"},
+                {"alpha.exe", "alpha"},
+                {"QuarnelLauncher.exe", "launcher v1"},
+                {"data.pack", "new data"}};
+  const auto outcome = g.run(next);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(outcome->installed,
+            (std::vector<std::string>{"data.pack", "Zeta.dll", "alpha.exe", "Vormi.exe"}));
+  EXPECT_EQ(outcome->removed, std::vector<std::string>{"old.dll"});
+  EXPECT_FALSE(g.exists("old.dll"));
+  EXPECT_EQ(g.read("my_notes.txt"), "the player's own file");
+  EXPECT_EQ(g.read("Vormi.exe"), "game v2");
+}
+
+TEST(RunUpdate, VerifyRehashesAndRepairsWhatTheCacheWouldHide) {
+  Game g;
+  ASSERT_TRUE(g.run(first_release()));
+  // Damage a file without changing its size or time: only a full check can see it.
+  const auto path = g.folder.path() / "data.pack";
+  const auto written = std::filesystem::last_write_time(path);
+  g.folder.write("data.pack", "DATA v1");
+  std::filesystem::last_write_time(path, written);
+  ASSERT_TRUE(g.run(first_release()));
+  EXPECT_EQ(g.read("data.pack"), "DATA v1");
+
+  g.options.verify = true;
+  const auto repaired = g.run(first_release());
+  ASSERT_TRUE(repaired) << repaired.error();
+  EXPECT_EQ(repaired->installed, std::vector<std::string>{"data.pack"});
+  EXPECT_EQ(g.read("data.pack"), "data v1");
+  EXPECT_EQ(g.messages[1], status(RunStatus::Repairing));
+}
+
+TEST(RunUpdate, RefusalsBeforeAnythingChanges) {
+  Game g;
+  g.config.baseline = 50;
+  TestRelease old = first_release();
+  old.version = 49;
+  const auto older = g.run(old);
+  ASSERT_FALSE(older);
+  EXPECT_EQ(older.error(), UpdateError::older(49, 50));
+  EXPECT_FALSE(g.exists("Vormi.exe"));
+
+  Game unity;
+  unity.config.client = ClientKind::unity;
+  TestRelease dev;
+  dev.tree = true;
+  dev.dev = true;
+  dev.files = {{"Vormi.exe", "u"}, {"Data/a.bin", "a"}};
+  const auto refused = unity.run(dev);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), UpdateError::dev_unity());
+  unity.options.allow_dev_unity = true;
+  const auto allowed = unity.run(dev);
+  ASSERT_TRUE(allowed) << allowed.error();
+  EXPECT_EQ(unity.read("Data/a.bin"), "a");
+}
+
+TEST(RunUpdate, ManifestWithoutAListOnlyRecordsTheVersion) {
+  Game g;
+  TestRelease bare;
+  bare.version = 7;
+  bare.has_native = false;
+  const auto outcome = g.run(bare);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_FALSE(outcome->package);
+  EXPECT_EQ(outcome->game, "Vormi.exe");
+  EXPECT_EQ(g.read(".quarnel_launcher/state.json"), R"({"package":null,"version":7})");
+  EXPECT_EQ(g.messages, Messages{status(RunStatus::CheckingUpdates)});
+}
+
+TEST(RunUpdate, NewLauncherIsStagedNotSwapped) {
+  Game g;
+  ASSERT_TRUE(g.run(first_release()));
+  TestRelease next = first_release();
+  next.files[2].content = "launcher v2";
+  const auto outcome = g.run(next);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_TRUE(outcome->launcher_staged);
+  EXPECT_TRUE(outcome->installed.empty());
+  EXPECT_EQ(g.read("QuarnelLauncher.exe"), "launcher v1");
+  EXPECT_EQ(g.read("QuarnelLauncher.new"), "launcher v2");
+  EXPECT_EQ(g.read("QuarnelLauncher.new.sha256"), sha256_hex("launcher v2") + "\n");
+  EXPECT_EQ(verify_staged(g.program), sha256_hex("launcher v2"));
+  const Messages tail(g.messages.end() - 2, g.messages.end());
+  EXPECT_EQ(tail, (Messages{status(RunStatus::LauncherReady), status(RunStatus::UpdateInstalled)}));
+
+  // Already staged: the next run leaves it alone.
+  const auto again = g.run(next);
+  ASSERT_TRUE(again);
+  EXPECT_FALSE(again->launcher_staged);
+  EXPECT_EQ(g.messages.back(), status(RunStatus::UpToDate));
+}
+
+TEST(RunUpdate, LauncherOnlyRunTouchesNoGameFile) {
+  Game g;
+  g.options.launcher_only = true;
+  const auto outcome = g.run(first_release());
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_FALSE(g.exists("Vormi.exe"));
+  EXPECT_FALSE(g.exists(".quarnel_launcher/state.json"));
+  EXPECT_EQ(g.messages.back(), status(RunStatus::UpToDate));
+}
+
+TEST(RunUpdate, FailedMovePutsTheOldFilesBack) {
+  Game g;
+  g.config.client = ClientKind::unity;
+  TestRelease first;
+  first.tree = true;
+  first.files = {{"Vormi.exe", "game v1"}, {"a.bin", "a v1"}};
+  ASSERT_TRUE(g.run(first));
+  // The player's own file named like a folder the next release needs: that move must fail
+  // after a.bin has already moved.
+  g.folder.write("Data", "the player's file");
+  TestRelease next = first;
+  next.version = 2;
+  next.files = {{"Vormi.exe", "game v2"}, {"a.bin", "a v2"}, {"Data/x.bin", "x"}};
+  const auto outcome = g.run(next);
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().kind, UpdateError::Kind::InstallFailed) << outcome.error();
+  EXPECT_EQ(g.read("a.bin"), "a v1");
+  EXPECT_EQ(g.read("Vormi.exe"), "game v1");
+  EXPECT_EQ(g.read("Data"), "the player's file");
+  EXPECT_EQ(g.read(".quarnel_launcher/state.json"), R"({"package":1,"version":1})");
+}
+
+TEST(RunUpdate, NetworkFailureIsReported) {
+  Game g;
+  g.transport.fail_with(kManifest, {"curl 7: Failed to connect", std::nullopt});
+  const auto outcome = run_update(g.config, g.program, g.options, g.transport, {});
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error(), UpdateError::network("curl 7: Failed to connect"));
+}
+
+TEST(FreeSpace, CountsWhatTheStageAlreadyHolds) {
+  TempFolder folder;
+  constexpr std::uint64_t kMiB = 1 << 20;
+  const FileEntry big{"big.pak", std::string(64, 'b'), std::nullopt, {}, 1024 * kMiB};
+  EXPECT_EQ(bytes_needed(folder.path(), {big}, big.size), 1280 * kMiB);
+  const auto part = folder.write(big.sha256 + ".part", "");
+  std::filesystem::resize_file(part, 600 * kMiB);  // sparse: costs no disk
+  EXPECT_EQ(bytes_needed(folder.path(), {big}, big.size), 680 * kMiB);
+  EXPECT_EQ(bytes_needed(folder.path(), {}, 0), 0u);
+
+  const auto refused = check_free_space(1280 * kMiB, 1200 * kMiB);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error(), UpdateError::no_space(1280 * kMiB, 1200 * kMiB));
+  EXPECT_TRUE(check_free_space(680 * kMiB, 1200 * kMiB));
+  EXPECT_TRUE(check_free_space(680 * kMiB, std::nullopt));
+}
+
+}  // namespace
+}  // namespace quarnel
