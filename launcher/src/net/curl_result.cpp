@@ -1,0 +1,58 @@
+#include "net/curl_result.h"
+
+#include "common/text.h"
+#include "common/utf8.h"
+
+namespace quarnel {
+namespace {
+
+constexpr int kHttpErrorExit = 22;
+
+bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool is_error_status(std::uint64_t status) { return status >= 400 && status <= 599; }
+
+std::optional<std::uint16_t> status_in_errors(std::string_view errors) {
+  constexpr std::string_view marker = "returned error: ";
+  const std::size_t found = errors.find(marker);
+  if (found == std::string_view::npos) return std::nullopt;
+  std::string_view rest = errors.substr(found + marker.size());
+  std::size_t digits = 0;
+  while (digits < rest.size() && is_ascii_digit(rest[digits])) ++digits;
+  const auto number = parse_u64(rest.substr(0, digits));
+  if (!number || *number > 0xFFFF) return std::nullopt;
+  return static_cast<std::uint16_t>(*number);
+}
+
+}  // namespace
+
+CurlOutput split_written_status(std::string output) {
+  const std::size_t size = output.size();
+  if (size < 3 || !is_ascii_digit(output[size - 3]) || !is_ascii_digit(output[size - 2]) ||
+      !is_ascii_digit(output[size - 1])) {
+    return {std::move(output), std::nullopt};
+  }
+  const auto status =
+      static_cast<std::uint16_t>(*parse_u64(std::string_view(output).substr(size - 3)));
+  output.resize(size - 3);
+  return {std::move(output), status};
+}
+
+std::optional<std::uint16_t> failure_status(int exit_code,
+                                            std::optional<std::uint16_t> written_status,
+                                            std::string_view errors) {
+  if (exit_code != kHttpErrorExit) return std::nullopt;
+  if (written_status && is_error_status(*written_status)) return written_status;
+  const auto from_errors = status_in_errors(errors);
+  if (from_errors && is_error_status(*from_errors)) return from_errors;
+  return std::nullopt;
+}
+
+TransferError curl_failure(int exit_code, std::optional<std::uint16_t> written_status,
+                           std::string_view errors) {
+  const std::string text = encode_utf8(decode_utf8_lossy(errors));
+  return TransferError{"curl " + std::to_string(exit_code) + ": " + std::string(trim(text)),
+                       failure_status(exit_code, written_status, errors)};
+}
+
+}  // namespace quarnel
