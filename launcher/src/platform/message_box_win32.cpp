@@ -1,0 +1,13 @@
+#include <windows.h>
+
+#include "platform/message_box.h"
+#include "platform/win32_support.h"
+
+namespace quarnel::platform {
+
+bool ask_yes_no(std::string_view title, std::string_view question) {
+  return MessageBoxW(nullptr, to_wide(question).c_str(), to_wide(title).c_str(),
+                     MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
+}  // namespace quarnel::platform

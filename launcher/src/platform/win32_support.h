@@ -1,0 +1,27 @@
+#pragma once
+
+// Helpers shared by the Windows implementations only.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quarnel::platform {
+
+// UTF-8 to the system's UTF-16 wide text and back.
+std::wstring to_wide(std::string_view text);
+std::string from_wide(std::wstring_view text);
+
+// Starts a program with the exact command line given and closes every handle to it at once;
+// false when the system refuses the start.
+bool start_unwatched(const std::wstring& program, std::wstring command_line,
+                     std::uint32_t creation_flags);
+
+// A file in the system folder (System32) or in the Windows folder; empty when the folder is
+// unknown.
+std::wstring system_folder_file(std::wstring_view name);
+std::wstring windows_folder_file(std::wstring_view name);
+
+// The system's text for a Windows error code, in UTF-8, without the trailing line break.
+std::string windows_error_text(std::uint32_t code);
+
+}  // namespace quarnel::platform
