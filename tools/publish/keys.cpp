@@ -1,0 +1,113 @@
+#include "keys.h"
+
+#include <openssl/err.h>
+#include <openssl/pem.h>
+
+#include <fstream>
+
+#include "common/file_text.h"
+
+namespace quarnel::publish {
+namespace {
+
+constexpr std::uintmax_t kMaxKeyFile = 65536;
+
+struct BioFree {
+  void operator()(BIO* bio) const { BIO_free(bio); }
+};
+struct ContextFree {
+  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
+};
+
+std::string openssl_reason() {
+  const unsigned long code = ERR_get_error();
+  if (code == 0) return "unknown OpenSSL failure";
+  char text[256];
+  ERR_error_string_n(code, text, sizeof text);
+  ERR_clear_error();
+  return text;
+}
+
+Result<std::string, std::string> pem_text(EVP_PKEY* key) {
+  const std::unique_ptr<BIO, BioFree> bio(BIO_new(BIO_s_mem()));
+  if (!bio ||
+      PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
+    return fail(openssl_reason());
+  }
+  char* data = nullptr;
+  const long size = BIO_get_mem_data(bio.get(), &data);
+  return std::string(data, static_cast<std::size_t>(size));
+}
+
+}  // namespace
+
+Result<SigningKey, std::string> SigningKey::generate() {
+  EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+  if (key == nullptr) return fail("cannot make a key: " + openssl_reason());
+  return SigningKey(key);
+}
+
+Result<SigningKey, std::string> SigningKey::load(const std::filesystem::path& file) {
+  const auto text = read_file_text(file, kMaxKeyFile);
+  if (!text) return fail("cannot read the key " + file.string() + ": " + system_text(text.error()));
+  const std::unique_ptr<BIO, BioFree> bio(
+      BIO_new_mem_buf(text.value().data(), static_cast<int>(text.value().size())));
+  EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr;
+  if (key == nullptr) {
+    return fail("the key " + file.string() + " is not a PEM private key: " + openssl_reason());
+  }
+  SigningKey loaded(key);
+  if (EVP_PKEY_get_base_id(key) != EVP_PKEY_ED25519) {
+    return fail("the key " + file.string() + " is not an Ed25519 key");
+  }
+  return loaded;
+}
+
+Result<void, std::string> SigningKey::save_new(const std::filesystem::path& file) const {
+  const auto pem = pem_text(key_.get());
+  if (!pem) return fail("cannot encode the key: " + pem.error());
+  std::error_code error;
+  if (std::filesystem::exists(std::filesystem::symlink_status(file, error))) {
+    return fail(file.string() + " already exists; a key is never overwritten");
+  }
+  const auto cannot_write = [&](const std::string& reason) {
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
+    return fail("cannot write the key " + file.string() + ": " + reason);
+  };
+  std::ofstream out(file, std::ios::binary);
+  if (!out) return fail("cannot create the key " + file.string());
+  // Restricted before the secret goes in.
+  std::filesystem::permissions(
+      file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+      std::filesystem::perm_options::replace, error);
+  if (error) return cannot_write(system_text(error));
+  out.write(pem.value().data(), static_cast<std::streamsize>(pem.value().size()));
+  out.close();
+  if (!out) return cannot_write("write failed");
+  return {};
+}
+
+Ed25519PublicKey SigningKey::public_key() const {
+  Ed25519PublicKey key{};
+  std::size_t length = key.size();
+  EVP_PKEY_get_raw_public_key(key_.get(), key.data(), &length);
+  return key;
+}
+
+Ed25519Signature SigningKey::sign(std::string_view message) const {
+  Ed25519Signature signature{};
+  std::size_t length = signature.size();
+  const std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
+  static const unsigned char kNothing = 0;
+  const auto* bytes =
+      message.empty() ? &kNothing : reinterpret_cast<const unsigned char*>(message.data());
+  if (!context || EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key_.get()) != 1 ||
+      EVP_DigestSign(context.get(), signature.data(), &length, bytes, message.size()) != 1) {
+    // Left zero: such a signature never verifies, and the envelope is checked before writing.
+    signature.fill(0);
+  }
+  return signature;
+}
+
+}  // namespace quarnel::publish

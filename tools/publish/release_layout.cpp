@@ -1,0 +1,119 @@
+#include "release_layout.h"
+
+#include <algorithm>
+
+#include "common/file_text.h"
+#include "manifest/native_list.h"
+#include "selfupdate/hash/sha256_file.h"
+
+namespace quarnel::publish {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kZeroDigest(64, '0');
+
+Result<void, std::string> add_file(const fs::path& src, const fs::directory_entry& entry, bool tree,
+                                   std::vector<SourceFile>& files) {
+  std::error_code error;
+  const fs::file_status status = entry.symlink_status(error);
+  if (error) return fail(entry.path().string() + ": " + system_text(error));
+  if (fs::is_directory(status)) {
+    if (tree) return {};
+    return fail(entry.path().string() +
+                " is a folder: the flat layout lists only the files directly in --src "
+                "(--layout tree lists a folder tree)");
+  }
+  if (!fs::is_regular_file(status)) {
+    return fail(entry.path().string() + " is not a regular file (links are not published)");
+  }
+  const std::uintmax_t size = entry.file_size(error);
+  if (error) return fail(entry.path().string() + ": " + system_text(error));
+  files.push_back(
+      {entry.path().lexically_relative(src).generic_string(), entry.path(), size, {}, {}});
+  return {};
+}
+
+template <class Iterator>
+Result<std::vector<SourceFile>, std::string> walk(const fs::path& src, Iterator iterator,
+                                                  bool tree) {
+  // Past the largest list the launcher takes, reading on only costs time.
+  const std::size_t enough = (tree ? kMaxTreeFiles : kMaxFlatFiles) + 1;
+  std::vector<SourceFile> files;
+  std::error_code error;
+  for (; iterator != Iterator(); iterator.increment(error)) {
+    if (error) break;
+    if (auto added = add_file(src, *iterator, tree, files); !added) return fail(added.error());
+    if (files.size() >= enough) break;
+  }
+  if (error) return fail("cannot list " + src.string() + ": " + system_text(error));
+  std::sort(files.begin(), files.end(),
+            [](const SourceFile& a, const SourceFile& b) { return a.path < b.path; });
+  return files;
+}
+
+}  // namespace
+
+Result<std::vector<SourceFile>, std::string> list_source_files(const fs::path& src, bool tree) {
+  std::error_code error;
+  if (!fs::is_directory(src, error)) return fail(src.string() + " is not a folder");
+  if (tree) {
+    fs::recursive_directory_iterator iterator(src, error);
+    if (error) return fail("cannot list " + src.string() + ": " + system_text(error));
+    return walk(src, std::move(iterator), true);
+  }
+  fs::directory_iterator iterator(src, error);
+  if (error) return fail("cannot list " + src.string() + ": " + system_text(error));
+  return walk(src, std::move(iterator), false);
+}
+
+void set_placeholder_digests(std::vector<SourceFile>& files, std::uint64_t piece_size) {
+  for (SourceFile& file : files) {
+    file.sha256 = kZeroDigest;
+    file.pieces.assign(file.size > piece_size ? piece_count(file.size, piece_size) : 0,
+                       kZeroDigest);
+  }
+}
+
+Result<void, std::string> hash_source_files(std::vector<SourceFile>& files,
+                                            std::uint64_t piece_size) {
+  for (SourceFile& file : files) {
+    const auto whole = sha256_file(file.source);
+    if (!whole)
+      return fail("cannot read " + file.source.string() + ": " + system_text(whole.error()));
+    file.sha256 = whole.value();
+    file.pieces.clear();
+    if (file.size <= piece_size) continue;
+    for (std::uint64_t start = 0; start < file.size; start += piece_size) {
+      const auto piece =
+          sha256_file_range(file.source, start, std::min(piece_size, file.size - start));
+      if (!piece) {
+        return fail("cannot read " + file.source.string() + ": " + system_text(piece.error()));
+      }
+      file.pieces.push_back(piece.value());
+    }
+  }
+  return {};
+}
+
+Json native_object(const ReleaseCommand& release, const std::vector<SourceFile>& files) {
+  Json list = Json::array();
+  for (const SourceFile& file : files) {
+    Json entry{{"path", file.path}, {"sha256", file.sha256}, {"size", file.size}};
+    if (!file.pieces.empty()) {
+      entry["chunk"] = release.piece_size;
+      entry["chunks"] = file.pieces;
+    }
+    list.push_back(std::move(entry));
+  }
+  Json native{{"package", release.package},
+              {"files_url", std::string(kFilesUrl)},
+              {"game", release.game},
+              {"files", std::move(list)}};
+  if (release.tree) native["layout"] = std::string(kTreeLayout);
+  if (release.launcher) native["launcher"] = *release.launcher;
+  if (release.dev) native["dev"] = true;
+  return native;
+}
+
+}  // namespace quarnel::publish
