@@ -6,6 +6,7 @@
 
 #include "chunked/download_internal.h"
 #include "common/file_text.h"
+#include "platform/remove_tree.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::download_detail {
@@ -143,16 +144,15 @@ Result<void, UpdateError> assemble(const FileEntry& entry, const StagePaths& pat
   }
   const auto digest = sha256_file(paths.whole_part);
   if (!digest) return disk_error(digest.error());
-  std::error_code ignored;
   if (*digest != entry.sha256) {
     remove_quietly(paths.whole_part);
-    std::filesystem::remove_all(paths.piece_folder, ignored);
+    static_cast<void>(platform::remove_tree(paths.piece_folder));
     return fail(UpdateError::corrupt(entry.path));
   }
   if (const std::error_code error = move_replacing(paths.whole_part, paths.verified)) {
     return disk_error(error);
   }
-  std::filesystem::remove_all(paths.piece_folder, ignored);
+  static_cast<void>(platform::remove_tree(paths.piece_folder));
   return {};
 }
 

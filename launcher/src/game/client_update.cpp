@@ -1,0 +1,31 @@
+#include "game/client_update.h"
+
+#include "config/user_settings.h"
+#include "install/install_state.h"
+
+namespace quarnel {
+
+Result<UpdateOutcome, UpdateError> update_for_client(
+    const LauncherConfig& config, ClientKind client, const std::filesystem::path& launcher_program,
+    const UpdateOptions& options, Transport& transport, const ProgressReceiver& progress) {
+  const auto client_config = for_client(config, client);
+  if (!client_config) return fail(UpdateError::config(std::string(kNoUnityAddress)));
+  auto outcome = run_update(*client_config, launcher_program, options, transport, progress);
+  if (outcome && client == ClientKind::unity) {
+    UpdateOptions launcher_only = options;
+    launcher_only.launcher_only = true;
+    static_cast<void>(run_update(config, launcher_program, launcher_only, transport, {}));
+  }
+  return outcome;
+}
+
+bool unity_client_installed(const LauncherConfig& config) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(config.folder / "unity" / config.unity_game, error);
+}
+
+std::optional<std::uint64_t> installed_package(const std::filesystem::path& client_folder) {
+  return read_install_state(data_folder(client_folder)).package;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,31 @@
+#include "game/start_game.h"
+
+#include "common/file_text.h"
+#include "game/ticket.h"
+#include "platform/process.h"
+
+namespace quarnel {
+
+Result<void, UpdateError> start_game(const LauncherConfig& client, const std::string& program,
+                                     const std::optional<std::string>& ticket,
+                                     const Environment& environment) {
+  if (!is_plain_file_name(program)) return fail(UpdateError::game_missing(program));
+  const std::filesystem::path path = client.folder / program;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) {
+    return fail(UpdateError::game_missing(program));
+  }
+  Environment game_environment = environment;
+  const std::string variable(kTicketVariable);
+  if (ticket) {
+    game_environment.set(variable, *ticket);
+  } else {
+    game_environment.unset(variable);
+  }
+  const auto started =
+      platform::start_detached(path, client.args, game_environment.variables(), client.folder);
+  if (!started) return fail(UpdateError::disk(program + ": " + system_text(started.error())));
+  return {};
+}
+
+}  // namespace quarnel

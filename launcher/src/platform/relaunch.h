@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace quarnel::platform {
+
+// Starts `program` with the arguments, exactly the given environment, and the caller's own
+// working folder and standard streams; nobody waits for it. Used to hand a run over to a newly
+// installed launcher program.
+std::error_code relaunch(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment);
+
+}  // namespace quarnel::platform

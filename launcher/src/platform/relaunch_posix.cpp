@@ -1,0 +1,34 @@
+#include <spawn.h>
+#include <sys/types.h>
+
+#include "platform/relaunch.h"
+
+namespace quarnel::platform {
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> result;
+  result.reserve(texts.size() + 1);
+  for (std::string& text : texts) result.push_back(text.data());
+  result.push_back(nullptr);
+  return result;
+}
+
+}  // namespace
+
+std::error_code relaunch(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment) {
+  std::vector<std::string> argv_texts{program.string()};
+  argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment_texts;
+  for (const auto& [name, value] : environment) environment_texts.push_back(name + "=" + value);
+  std::vector<char*> argv = pointers(argv_texts);
+  std::vector<char*> envp = pointers(environment_texts);
+  pid_t pid = -1;
+  const int status =
+      ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
+  return status == 0 ? std::error_code() : std::error_code(status, std::generic_category());
+}
+
+}  // namespace quarnel::platform
