@@ -19,6 +19,8 @@ TEST(ParseJson, RefusesInvalidUtf8AndTrailingData) {
   EXPECT_FALSE(parse_json("{} x"));
   EXPECT_FALSE(parse_json(""));
   EXPECT_TRUE(parse_json(" {}\r\n"));
+  EXPECT_FALSE(parse_json(std::string("{}\0garbage", 10)));
+  EXPECT_FALSE(parse_json("\xEF\xBB\xBF{}"));
 }
 
 TEST(JsonU64, KeepsIntegersApartFromFractions) {

@@ -30,6 +30,10 @@ bool nesting_exceeds(std::string_view text, std::size_t limit) {
 }  // namespace
 
 Result<Json, std::string> parse_json(std::string_view text, std::size_t max_depth) {
+  // The reader would take a NUL byte for the end of the text and skip a byte-order mark; strict
+  // JSON has neither.
+  if (text.find('\0') != std::string_view::npos) return fail(std::string("NUL byte in the text"));
+  if (text.starts_with("\xEF\xBB\xBF")) return fail(std::string("byte-order mark before the text"));
   if (nesting_exceeds(text, max_depth)) {
     return fail("nesting deeper than " + std::to_string(max_depth) + " levels");
   }
