@@ -1,0 +1,190 @@
+// The real curl against quarnel-devserver on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "fakes/dev_server.h"
+#include "net/curl_transport.h"
+#include "temp_folder.h"
+
+namespace quarnel {
+namespace {
+
+constexpr std::uint64_t kMiB = 1048576;
+
+std::string pattern(std::size_t size, unsigned seed) {
+  std::string bytes(size, '\0');
+  std::uint32_t state = seed * 2654435761u + 1;
+  for (char& byte : bytes) {
+    state = state * 1664525u + 1013904223u;
+    byte = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
+class CurlAgainstServer : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    site_ = new TempFolder();
+    files_ = new std::map<std::string, std::string>();
+    for (const char* name : {"big.bin", "cut.bin", "whole.bin", "corrupt.bin", "short.bin"}) {
+      (*files_)[name] = pattern(2 * kMiB + kMiB / 2, 7);
+    }
+    (*files_)["doc.json"] = "{\"release\":12}";
+    (*files_)["build.txt"] = "build 2024";
+    (*files_)["four-k.bin"] = pattern(5000, 3);
+    for (const auto& [name, bytes] : *files_) site_->write(name, bytes);
+    auto server = DevServer::start(site_->path(),
+                                   "/busy status 503\n"
+                                   "/cut.bin cut 100000 first 1\n"
+                                   "/whole.bin whole\n"
+                                   "/corrupt.bin corrupt 1048580\n"
+                                   "/short.bin short 1\n"
+                                   "/slow.json stall 3000\n");
+    ASSERT_TRUE(server.has_value()) << server.error();
+    server_ = server->release();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    delete site_;
+    delete files_;
+  }
+
+  const std::string& file(const std::string& name) const { return files_->at(name); }
+  std::string url(const std::string& path) const { return server_->url(path); }
+
+  static TempFolder* site_;
+  static std::map<std::string, std::string>* files_;
+  static DevServer* server_;
+  TempFolder work_;
+  CurlTransport transport_{work_.path() / "quarnel-launcher"};
+};
+
+TempFolder* CurlAgainstServer::site_ = nullptr;
+std::map<std::string, std::string>* CurlAgainstServer::files_ = nullptr;
+DevServer* CurlAgainstServer::server_ = nullptr;
+
+TEST_F(CurlAgainstServer, FetchGivesTheBodyExactly) {
+  EXPECT_EQ(transport_.fetch(url("/doc.json")).value(), "{\"release\":12}");
+  // The body ends in digits; only the three that curl appends are cut.
+  EXPECT_EQ(transport_.fetch(url("/build.txt")).value(), "build 2024");
+  EXPECT_EQ(transport_.fetch_limited(url("/four-k.bin"), 10, 5000).value(), file("four-k.bin"));
+}
+
+TEST_F(CurlAgainstServer, ErrorAnswersCarryTheirStatus) {
+  const struct {
+    std::string path;
+    std::uint16_t status;
+  } cases[] = {{"/no-such-file", 404}, {"/busy", 503}, {"/%2e%2e/etc/passwd", 404}};
+  for (const auto& c : cases) {
+    const auto body = transport_.fetch(url(c.path));
+    ASSERT_FALSE(body.has_value()) << c.path;
+    EXPECT_EQ(body.error().http_status, c.status) << c.path;
+    EXPECT_EQ(body.error().message,
+              "curl 22: curl: (22) The requested URL returned error: " + std::to_string(c.status));
+  }
+}
+
+TEST_F(CurlAgainstServer, LimitsEndTheTransferWithoutAStatus) {
+  const auto too_big = transport_.fetch_limited(url("/four-k.bin"), 10, 4999);
+  ASSERT_FALSE(too_big.has_value());
+  EXPECT_TRUE(too_big.error().message.starts_with("curl 63: ")) << too_big.error().message;
+  EXPECT_EQ(too_big.error().http_status, std::nullopt);
+
+  const auto too_slow = transport_.fetch_limited(url("/slow.json"), 1, 1000);
+  ASSERT_FALSE(too_slow.has_value());
+  EXPECT_TRUE(too_slow.error().message.starts_with("curl 28: ")) << too_slow.error().message;
+  EXPECT_EQ(too_slow.error().http_status, std::nullopt);
+}
+
+TEST_F(CurlAgainstServer, DownloadWritesTheFileAndReportsItsSize) {
+  const auto destination = work_.path() / "big.part";
+  std::uint64_t last = 0;
+  ASSERT_TRUE(
+      transport_.download(url("/big.bin"), destination, [&](std::uint64_t size) { last = size; })
+          .has_value());
+  EXPECT_EQ(work_.read("big.part"), file("big.bin"));
+  EXPECT_EQ(last, file("big.bin").size());
+}
+
+TEST_F(CurlAgainstServer, DownloadResumesANonEmptyDestination) {
+  // A changed first byte survives only if the beginning is not fetched again.
+  std::string beginning = file("big.bin").substr(0, kMiB);
+  beginning[0] = static_cast<char>(~beginning[0]);
+  work_.write("big.part", beginning);
+  ASSERT_TRUE(transport_.download(url("/big.bin"), work_.path() / "big.part", nullptr));
+  EXPECT_EQ(work_.read("big.part"), beginning + file("big.bin").substr(kMiB));
+}
+
+TEST_F(CurlAgainstServer, ACutConnectionKeepsThePartForTheNextAttempt) {
+  const auto destination = work_.path() / "cut.part";
+  const auto first = transport_.download(url("/cut.bin"), destination, nullptr);
+  ASSERT_FALSE(first.has_value());
+  EXPECT_TRUE(first.error().message.starts_with("curl 18: ")) << first.error().message;
+  EXPECT_EQ(work_.read("cut.part"), file("cut.bin").substr(0, 100000));
+
+  ASSERT_TRUE(transport_.download(url("/cut.bin"), destination, nullptr).has_value());
+  EXPECT_EQ(work_.read("cut.part"), file("cut.bin"));
+}
+
+TEST_F(CurlAgainstServer, AServerThatCannotResumeLeavesNoPartialFile) {
+  const auto destination = work_.path() / "whole.part";
+  work_.write("whole.part", file("whole.bin").substr(0, 1000));
+  const auto resumed = transport_.download(url("/whole.bin"), destination, nullptr);
+  ASSERT_FALSE(resumed.has_value());
+  EXPECT_TRUE(resumed.error().message.starts_with("curl 33: ")) << resumed.error().message;
+  EXPECT_EQ(resumed.error().http_status, std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(destination));
+
+  ASSERT_TRUE(transport_.download(url("/whole.bin"), destination, nullptr).has_value());
+  EXPECT_EQ(work_.read("whole.part"), file("whole.bin"));
+}
+
+TEST_F(CurlAgainstServer, DownloadRangeWritesExactlyThePiece) {
+  const std::uint64_t size = file("big.bin").size();
+  const struct {
+    std::uint64_t start, end;
+  } pieces[] = {{0, kMiB}, {kMiB, 2 * kMiB}, {2 * kMiB, size}, {size - 1, size}};
+  for (const auto& piece : pieces) {
+    work_.write("c.part", "stale");
+    std::uint64_t last = 0;
+    ASSERT_TRUE(transport_
+                    .download_range(url("/big.bin"), piece.start, piece.end,
+                                    work_.path() / "c.part", [&](std::uint64_t n) { last = n; })
+                    .has_value());
+    EXPECT_EQ(work_.read("c.part"), file("big.bin").substr(piece.start, piece.end - piece.start));
+    EXPECT_EQ(last, piece.end - piece.start);
+  }
+}
+
+TEST_F(CurlAgainstServer, ARangePastTheEndIsRefusedWithItsStatus) {
+  const std::uint64_t size = file("short.bin").size();
+  // The server's copy is one byte short, so the last byte cannot be had.
+  const auto result = transport_.download_range(url("/short.bin"), size - 1, size,
+                                                work_.path() / "c.part", nullptr);
+  ASSERT_FALSE(result.has_value());
+  EXPECT_EQ(result.error().http_status, 416);
+  ASSERT_TRUE(transport_.download(url("/short.bin"), work_.path() / "s.part", nullptr));
+  EXPECT_EQ(work_.read("s.part"), file("short.bin").substr(0, size - 1));
+}
+
+TEST_F(CurlAgainstServer, ACorruptByteArrivesAsSent) {
+  ASSERT_TRUE(transport_.download_range(url("/corrupt.bin"), kMiB, 2 * kMiB,
+                                        work_.path() / "c.part", nullptr));
+  std::string expected = file("corrupt.bin").substr(kMiB, kMiB);
+  expected[4] = static_cast<char>(~expected[4]);
+  EXPECT_EQ(work_.read("c.part"), expected);
+}
+
+TEST_F(CurlAgainstServer, RefusedRequestsReachNoServer) {
+  const std::string address = "ftp://127.0.0.1:" + std::to_string(server_->port()) + "/doc.txt";
+  EXPECT_FALSE(transport_.fetch(address).has_value());
+  EXPECT_FALSE(transport_.download_range(url("/doc.txt"), 10, 10, work_.path() / "c", nullptr));
+  EXPECT_EQ(server_->requests("/doc.txt").value(), 0u);
+  // The counter does count: the one fetch below is seen.
+  EXPECT_FALSE(transport_.fetch(url("/doc.txt")).has_value());
+  EXPECT_EQ(server_->requests("/doc.txt").value(), 1u);
+}
+
+}  // namespace
+}  // namespace quarnel

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/result.h"
+
+namespace quarnel::devserver {
+
+struct ServerOptions {
+  std::filesystem::path root;
+  std::uint16_t port = 0;  // 0: any free port
+  std::optional<std::filesystem::path> faults;
+  bool help = false;
+};
+
+// The command line after the program name. The error is a one-line reason.
+Result<ServerOptions, std::string> parse_options(const std::vector<std::string>& arguments);
+
+std::string usage_text();
+
+}  // namespace quarnel::devserver
