@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <thread>
 
 #include "fakes/dev_server.h"
 #include "net/curl_transport.h"
@@ -155,6 +156,29 @@ TEST_F(CurlAgainstServer, DownloadRangeWritesExactlyThePiece) {
     EXPECT_EQ(work_.read("c.part"), file("big.bin").substr(piece.start, piece.end - piece.start));
     EXPECT_EQ(last, piece.end - piece.start);
   }
+}
+
+TEST_F(CurlAgainstServer, PiecesDownloadInParallel) {
+  const std::string& whole = file("big.bin");
+  const std::uint64_t size = whole.size();
+  constexpr std::uint64_t kPiece = 700000;
+  const std::size_t count = static_cast<std::size_t>((size + kPiece - 1) / kPiece);
+  std::vector<Result<void, TransferError>> results(count);
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < count; ++i) {
+    threads.emplace_back([&, i] {
+      results[i] =
+          transport_.download_range(url("/big.bin"), i * kPiece, std::min(size, (i + 1) * kPiece),
+                                    work_.path() / ("c" + std::to_string(i)), nullptr);
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  std::string assembled;
+  for (std::size_t i = 0; i < count; ++i) {
+    ASSERT_TRUE(results[i].has_value()) << results[i].error().message;
+    assembled += work_.read("c" + std::to_string(i));
+  }
+  EXPECT_EQ(assembled, whole);
 }
 
 TEST_F(CurlAgainstServer, ARangePastTheEndIsRefusedWithItsStatus) {
