@@ -39,6 +39,9 @@ Result<std::string, std::string> pem_text(EVP_PKEY* key) {
   return std::string(data, static_cast<std::size_t>(size));
 }
 
+// Publishing runs unattended: an encrypted key is refused instead of asking for a passphrase.
+int no_passphrase(char*, int, int, void*) { return 0; }
+
 }  // namespace
 
 Result<SigningKey, std::string> SigningKey::generate() {
@@ -52,7 +55,8 @@ Result<SigningKey, std::string> SigningKey::load(const std::filesystem::path& fi
   if (!text) return fail("cannot read the key " + file.string() + ": " + system_text(text.error()));
   const std::unique_ptr<BIO, BioFree> bio(
       BIO_new_mem_buf(text.value().data(), static_cast<int>(text.value().size())));
-  EVP_PKEY* key = bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, nullptr, nullptr) : nullptr;
+  EVP_PKEY* key =
+      bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, no_passphrase, nullptr) : nullptr;
   if (key == nullptr) {
     return fail("the key " + file.string() + " is not a PEM private key: " + openssl_reason());
   }
