@@ -1,24 +1,18 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "common/json.h"
 #include "platform/registry.h"
-#include "temp_folder.h"
+#include "registry_sandbox.h"
 
 namespace quarnel::platform {
 namespace {
 
-// Points the file-backed registry at a fresh folder for the test's lifetime.
 class RegistryStoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1); }
-  void TearDown() override { ::unsetenv("XDG_CONFIG_HOME"); }
+  std::filesystem::path store() const { return "quarnel-of-vormi/registry.json"; }
 
-  std::filesystem::path store() const {
-    return folder.path() / "quarnel-of-vormi" / "registry.json";
-  }
-
-  TempFolder folder;
+  RegistrySandbox sandbox;
+  const TempFolder& folder = sandbox.folder();
 };
 
 TEST_F(RegistryStoreTest, ValuesAreWrittenTypedAndReadBackWithoutRegardToCase) {
@@ -36,7 +30,7 @@ TEST_F(RegistryStoreTest, ValuesAreWrittenTypedAndReadBackWithoutRegardToCase) {
   EXPECT_EQ(read_user_text("Software\\QuarnelOfVormi", "Missing"), std::nullopt);
   EXPECT_EQ(read_user_text("Software\\Other", "InstallDir"), std::nullopt);
 
-  const auto document = parse_json(folder.read(store().lexically_relative(folder.path())));
+  const auto document = parse_json(folder.read(store()));
   ASSERT_TRUE(document);
   EXPECT_EQ((*document)["Software\\QuarnelOfVormi"]["NoModify"],
             Json({{"data", 1}, {"type", "REG_DWORD"}}));
@@ -70,7 +64,7 @@ TEST_F(RegistryStoreTest, TreeDeleteRemovesTheKeyAndItsSubkeysOnly) {
 }
 
 TEST_F(RegistryStoreTest, ADamagedStoreCountsAsEmptyAndIsReplacedOnTheNextWrite) {
-  folder.write(store().lexically_relative(folder.path()), "{\"Software\\\\Old\": [");
+  folder.write(store(), "{\"Software\\\\Old\": [");
   EXPECT_EQ(read_user_text("Software\\Old", "Value"), std::nullopt);
   auto key = UserRegistryKey::create("Software\\New");
   ASSERT_TRUE(key);
