@@ -5,7 +5,7 @@
 
 #include "common/json.h"
 
-namespace quarnel {
+namespace quarnel::manifest_json {
 
 // A number written in the document as plain decimal digits that fit in 64 bits. A parsed
 // "-0", "1.0" or "1e0" is stored as another kind of number and is refused.
@@ -21,4 +21,4 @@ inline const Json* member(const Json& object, const char* key) {
   return found == object.end() ? nullptr : &*found;
 }
 
-}  // namespace quarnel
+}  // namespace quarnel::manifest_json

@@ -6,6 +6,8 @@
 #include "manifest/signed_manifest.h"
 
 namespace quarnel {
+
+using manifest_json::member;
 namespace {
 
 template <std::size_t N>

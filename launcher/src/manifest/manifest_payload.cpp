@@ -4,6 +4,9 @@
 
 namespace quarnel {
 
+using manifest_json::member;
+using manifest_json::written_u64;
+
 Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, bool unity) {
   const auto payload = parse_json(payload_text);
   if (!payload) return fail(UpdateError::bad_list("payload is not JSON"));

@@ -7,6 +7,9 @@
 #include "manifest/path_rules.h"
 
 namespace quarnel {
+
+using manifest_json::member;
+using manifest_json::written_u64;
 namespace {
 
 using LowerPaths = std::unordered_set<std::string>;
