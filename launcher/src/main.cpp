@@ -8,6 +8,7 @@
 #include "platform/relaunch.h"
 #include "selfupdate/staged_launcher.h"
 #include "startup/entry.h"
+#include "windows_integration/uninstall.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ Modes launcher_modes(const Environment& environment) {
     CurlTransport transport(request.program);
     return run_cli(run, transport, environment, std::cout, std::cerr);
   };
+  modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,
+                       Lang lang) { uninstall(folder, program, lang); };
   return modes;
 }
 

@@ -11,10 +11,11 @@ namespace quarnel::platform {
 std::wstring to_wide(std::string_view text);
 std::string from_wide(std::wstring_view text);
 
-// Starts a program with the exact command line given and closes every handle to it at once;
-// false when the system refuses the start.
+// Starts a program with the exact command line given, in the working folder when one is given
+// (else the caller's), and closes every handle to it at once; false when the system refuses the
+// start.
 bool start_unwatched(const std::wstring& program, std::wstring command_line,
-                     std::uint32_t creation_flags);
+                     std::uint32_t creation_flags, const std::wstring& working_folder = {});
 
 // A file in the system folder (System32) or in the Windows folder; empty when the folder is
 // unknown.

@@ -15,12 +15,13 @@ std::string from_wide(std::wstring_view text) {
 }
 
 bool start_unwatched(const std::wstring& program, std::wstring command_line,
-                     std::uint32_t creation_flags) {
+                     std::uint32_t creation_flags, const std::wstring& working_folder) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, FALSE, creation_flags,
-                      nullptr, nullptr, &startup, &process)) {
+                      nullptr, working_folder.empty() ? nullptr : working_folder.c_str(), &startup,
+                      &process)) {
     return false;
   }
   CloseHandle(process.hThread);

@@ -1,0 +1,162 @@
+#include "windows_integration/uninstall.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/registry.h"
+#include "registry_sandbox.h"
+#include "text/setup_texts.h"
+#include "windows_integration/shortcuts.h"
+#include "windows_integration/uninstall_entry.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every path below the root, relative, sorted; links are listed, not entered.
+std::vector<std::string> listing(const fs::path& root) {
+  std::vector<std::string> paths;
+  for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+       ++it) {
+    paths.push_back(it->path().lexically_relative(root).generic_string());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// An installed game with the user's own files in it, shortcuts and the registry entry.
+class UninstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = root.path() / "game";
+    for (const char* name :
+         {"Game.exe", "data.pack", "engine.dll", "readme.txt", "QuarnelLauncher.exe",
+          "launcher.json", "launcher.json.bak", ".quarnel_launcher/settings.json",
+          ".quarnel_launcher/stage/x", "vormi_update/old.exe", "unity/Data/level.bin",
+          "unity/mine.txt", "saves/slot1.sav", "sub/x.dll"}) {
+      root.write(fs::path("game") / name, "x");
+    }
+    root.write("outside/evil.exe", "not the game's");
+    root.write("game/.quarnel_launcher/owned.json",
+               R"({"files":["Game.exe","data.pack","../outside/evil.exe","sub/x.dll",)"
+               R"("readme.txt","QUARNELLAUNCHER.EXE",42,"missing.dll","engine.dll"]})");
+    // A link inside a removed folder that points outside must not lead the removal there.
+    fs::create_directory_symlink(root.path() / "outside", game / "unity" / "linked");
+
+    desktop = root.path() / "Desktop";
+    programs = root.path() / "Programs";
+    set_shell_folder("Desktop", desktop);
+    set_shell_folder("Programs", programs);
+    ASSERT_TRUE(make_shortcut(desktop, game / "QuarnelLauncher.exe", game));
+    ASSERT_TRUE(make_shortcut(programs, game / "QuarnelLauncher.exe", game));
+    ASSERT_TRUE(register_uninstall({"Quarnel of Vormi", "0.1.0", "Quarnel of Vormi", game,
+                                    game / "QuarnelLauncher.exe", 100}));
+
+    system.ask = [this](std::string_view title, std::string_view question) {
+      asked.emplace_back(title);
+      asked.emplace_back(question);
+      return answer;
+    };
+    system.leave_delayed_removal = [this](const fs::path& program, const fs::path& folder) {
+      delayed.emplace_back(program, folder);
+    };
+    system.out = &out;
+  }
+
+  static void set_shell_folder(const char* name, const fs::path& folder) {
+    auto key = platform::UserRegistryKey::create(kShellFoldersKey);
+    ASSERT_TRUE(key);
+    ASSERT_TRUE(key->set_text(name, folder.string()));
+  }
+
+  RegistrySandbox registry;
+  TempFolder root;
+  fs::path game;
+  fs::path desktop;
+  fs::path programs;
+  UninstallSystem system;
+  bool answer = true;
+  std::vector<std::string> asked;
+  std::vector<std::pair<fs::path, fs::path>> delayed;
+  std::ostringstream out;
+};
+
+TEST_F(UninstallTest, YesRemovesExactlyWhatTheLauncherPutThereAndKeepsTheUsersFiles) {
+  const auto removed = uninstall(game, game / "QuarnelLauncher.exe", Lang::en, system);
+
+  const std::vector<std::string> expected = {"Game.exe",
+                                             "data.pack",
+                                             "engine.dll",
+                                             ".quarnel_launcher/",
+                                             "vormi_update/",
+                                             "unity/",
+                                             "launcher.json",
+                                             "launcher.json.bak",
+                                             (desktop / "Quarnel of Vormi.lnk").string(),
+                                             (programs / "Quarnel of Vormi.lnk").string()};
+  EXPECT_EQ(removed, expected);
+  EXPECT_EQ(out.str(), "removed 10 item(s)\n");
+  EXPECT_EQ(listing(game), (std::vector<std::string>{"QuarnelLauncher.exe", "readme.txt", "saves",
+                                                     "saves/slot1.sav", "sub", "sub/x.dll"}));
+  EXPECT_EQ(root.read("outside/evil.exe"), "not the game's");
+  EXPECT_TRUE(fs::is_empty(desktop));
+  EXPECT_TRUE(fs::is_empty(programs));
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
+  EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), std::nullopt);
+  ASSERT_EQ(delayed.size(), 1u);
+  EXPECT_EQ(delayed[0].first, game / "QuarnelLauncher.exe");
+  EXPECT_EQ(delayed[0].second, game);
+  EXPECT_EQ(asked, (std::vector<std::string>{
+                       std::string(setup_text(SetupText::UninstallTitle, Lang::en)),
+                       std::string(setup_text(SetupText::UninstallQuestion, Lang::en))}));
+}
+
+TEST_F(UninstallTest, NoChangesNothing) {
+  answer = false;
+  const auto before = listing(root.path());
+  EXPECT_TRUE(uninstall(game, game / "QuarnelLauncher.exe", Lang::pt, system).empty());
+  EXPECT_EQ(listing(root.path()), before);
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
+  EXPECT_TRUE(delayed.empty());
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(asked.front(), setup_text(SetupText::UninstallTitle, Lang::pt));
+}
+
+TEST_F(UninstallTest, WithoutOwnedListTheLauncherFoldersFilesShortcutsAndEntryStillGo) {
+  fs::remove(game / ".quarnel_launcher" / "owned.json");
+  const auto removed =
+      uninstall(game, root.path() / "elsewhere" / "Launcher.exe", Lang::en, system);
+  EXPECT_EQ(removed.size(), 7u);
+  EXPECT_TRUE(fs::exists(game / "Game.exe"));
+  EXPECT_FALSE(fs::exists(game / "unity"));
+  EXPECT_FALSE(fs::exists(game / "launcher.json"));
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
+  // The program removed later is the running one, not the copy in the game folder.
+  ASSERT_EQ(delayed.size(), 1u);
+  EXPECT_EQ(delayed[0].first, root.path() / "elsewhere" / "Launcher.exe");
+}
+
+TEST_F(UninstallTest, AFolderLinkInPlaceOfTheUnityFolderIsRemovedWithoutEnteringIt) {
+  fs::remove_all(game / "unity");
+  fs::create_directory_symlink(root.path() / "outside", game / "unity");
+  const auto removed = uninstall(game, game / "QuarnelLauncher.exe", Lang::en, system);
+  EXPECT_NE(std::find(removed.begin(), removed.end(), "unity/"), removed.end());
+  EXPECT_FALSE(fs::exists(fs::symlink_status(game / "unity")));
+  EXPECT_EQ(root.read("outside/evil.exe"), "not the game's");
+}
+
+TEST_F(UninstallTest, ARelativeGameFolderReachesTheDelayedRemovalAsAnAbsolutePath) {
+  const fs::path before = fs::current_path();
+  fs::current_path(game);
+  (void)uninstall(".", "QuarnelLauncher.exe", Lang::en, system);
+  fs::current_path(before);
+  ASSERT_EQ(delayed.size(), 1u);
+  EXPECT_EQ(delayed[0].first, fs::canonical(game) / "QuarnelLauncher.exe");
+  EXPECT_EQ(delayed[0].second, fs::canonical(game));
+}
+
+}  // namespace
+}  // namespace quarnel
