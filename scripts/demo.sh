@@ -1,0 +1,89 @@
+#!/usr/bin/env bash
+# The demo: installs what is missing, builds, publishes a demo release of the game (and a Unity
+# release and a news feed) with a key of its own, serves it on 127.0.0.1 and runs the launcher
+# in a demo game folder. Run it again to see an up-to-date second run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+repo=$(pwd)
+
+scripts/install-deps.sh
+
+build=build-release
+echo "== build ($build)"
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF >/dev/null
+cmake --build "$build" --target quarnel-launcher quarnel-publish quarnel-devserver quarnel-demo-game
+
+demo=$repo/demo
+publish=$repo/$build/tools/quarnel-publish
+mkdir -p "$demo/server/updates" "$demo/game"
+
+# A signing key of the demo's own, made once and kept for later runs.
+if [ ! -f "$demo/key.pem" ]; then
+  "$publish" keygen --out "$demo/key.pem" >"$demo/public_key.txt"
+fi
+public_key=$(head -c 64 "$demo/public_key.txt")
+
+echo "== publish the demo releases"
+main_src=$demo/source/main
+rm -rf "$demo/source"
+mkdir -p "$main_src" "$demo/source/unity/Data/Levels"
+cp "$build/tools/quarnel-demo-game" "$main_src/Vormi.exe"
+printf 'Quarnel of Vormi demo data\n' >"$main_src/core.pack"
+printf 'settings=demo\n' >"$main_src/config.dll"
+# A large file, the same bytes on every run, split into 8 MiB pieces by the publisher.
+python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 131 + 7) % 251 for i in range(20 * 1024 * 1024 + 12345)))' \
+  >"$main_src/world.pack"
+"$publish" release --key "$demo/key.pem" --src "$main_src" --out "$demo/server/updates/live" \
+  --version 1 --package 101 --game Vormi.exe
+
+cp "$build/tools/quarnel-demo-game" "$demo/source/unity/VormiUnity.exe"
+printf 'unity level\n' >"$demo/source/unity/Data/Levels/level 1.bin"
+"$publish" release --key "$demo/key.pem" --src "$demo/source/unity" \
+  --out "$demo/server/updates/unity" --version 1 --package 201 --game VormiUnity.exe --layout tree
+
+today=$(date -u +%F)
+cat >"$demo/server/vormi_launcher_feed.php" <<FEED
+{"format":1,
+ "en":{"news":[{"title":"Welcome to the demo","date":"$today","tag":"news",
+                "text":"This release was published and signed on this machine a moment ago."}],
+       "changelog":[{"title":"Build 101","build":"101","date":"$today","lines":["First demo release"]}]},
+ "pt-BR":{"news":[{"title":"Bem-vindo ao demo","date":"$today","tag":"news",
+                   "text":"Esta versão foi publicada e assinada nesta máquina agora há pouco."}],
+          "changelog":[{"title":"Build 101","build":"101","date":"$today","lines":["Primeira versão demo"]}]}}
+FEED
+
+echo "== serve"
+server_log=$demo/server.log
+"$build/tools/quarnel-devserver" --root "$demo/server" --port 0 >"$server_log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+  port=$(head -n 1 "$server_log" 2>/dev/null || true)
+  [ -n "$port" ] && break
+  sleep 0.1
+done
+[ -n "${port:-}" ] || { echo "the update server did not start:" >&2; cat "$server_log" >&2; exit 1; }
+echo "update server on http://127.0.0.1:$port"
+
+echo "== install the launcher into $demo/game"
+cp "$build/launcher/quarnel-launcher" "$demo/game/QuarnelLauncher.exe"
+cat >"$demo/game/launcher.json" <<CONFIG
+{"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",
+ "public_key":"$public_key",
+ "args":["-demo"]}
+CONFIG
+
+echo "== run the launcher"
+rm -f "$demo/game/demo-game-report.txt"
+status=0
+"$demo/game/QuarnelLauncher.exe" --cli "$@" || status=$?
+echo "launcher exit code: $status"
+for _ in $(seq 50); do
+  [ -s "$demo/game/demo-game-report.txt" ] && break
+  sleep 0.1
+done
+if [ -s "$demo/game/demo-game-report.txt" ]; then
+  echo "== what the demo game received"
+  cat "$demo/game/demo-game-report.txt"
+fi
+exit "$status"

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include "e2e/e2e_world.h"
+#include "game/game_fixture.h"
+
+namespace quarnel::e2e {
+namespace {
+
+const std::vector<std::string> kRelease1 = {"--version", "1",      "--package",
+                                            "11",        "--game", "Vormi.exe"};
+
+std::string big_file(std::size_t size, char seed) {
+  std::string bytes(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(seed + i * 7 % 253);
+  return bytes;
+}
+
+// Verified pieces ("c0", "c1", ...) in a piece folder.
+std::size_t count_pieces(const std::filesystem::path& folder) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    count += entry.path().extension().empty() ? 1 : 0;
+  }
+  return count;
+}
+
+class CliEndToEnd : public ::testing::Test {
+ protected:
+  void install_first_release() {
+    world.publish(world.make_source("v1", {{"data.pack", "level data v1"}}), "live", kRelease1);
+    world.serve();
+    world.write_config(R"(,"args":["-windowed"])");
+  }
+  std::string report() const { return testing::wait_for_report(world.game.path()); }
+  void forget_report() const {
+    std::filesystem::remove(world.game.path() / "demo-game-report.txt");
+  }
+
+  World world;
+};
+
+TEST_F(CliEndToEnd, FirstInstallStartsTheGameThenAnUpToDateRun) {
+  install_first_release();
+  const RunResult first = world.launch({"--cli", "--lang", "en", "-x", "last one"});
+  EXPECT_EQ(first.exit_code, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "Looking for updates...\nChecking the game files...\nDownloading the update...\n"
+            "Installing the files...\nUpdate installed.\nStarting the game...\n");
+  EXPECT_EQ(first.err, "");
+  EXPECT_EQ(report(), "ticket: valid package=11\narg: -windowed\narg: -x\narg: last one\nfolder: " +
+                          world.game.path().string() + "\n");
+  EXPECT_EQ(read_text(world.game.path() / "data.pack"), "level data v1");
+
+  forget_report();
+  const RunResult second = world.launch({"--cli", "--lang", "en", "--no-start"});
+  EXPECT_EQ(second.exit_code, 0);
+  EXPECT_EQ(second.out,
+            "Looking for updates...\nChecking the game files...\nThe game is up to date.\n");
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "demo-game-report.txt"));
+}
+
+TEST_F(CliEndToEnd, ServerDownOr404StillStartsTheInstalledGame) {
+  install_first_release();
+  ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
+
+  world.serve("/updates/live/manifest.json status 404\n");
+  const RunResult missing = world.launch({"--cli", "--lang", "en"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err,
+            "The update server answered with an error (HTTP 404). Try again in a few minutes.\n");
+  EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
+
+  forget_report();
+  world.stop_server();
+  const RunResult down = world.launch({"--cli", "--lang", "en"});
+  EXPECT_EQ(down.exit_code, 1);
+  EXPECT_TRUE(
+      down.err.starts_with("Could not reach the update server. Check your internet and "
+                           "try again. (curl 7: "))
+      << down.err;
+  EXPECT_EQ(down.out, "Looking for updates...\nStarting the game...\n");
+  EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
+}
+
+TEST_F(CliEndToEnd, ConfigurationErrorsNeverStartTheGame) {
+  install_first_release();
+  world.game.write("launcher.json", R"({"manifest":"ftp://example/m.json"})");
+  const RunResult bad = world.launch({"--cli", "--lang", "en"});
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_EQ(bad.out, "");
+  EXPECT_EQ(bad.err,
+            "The launcher settings (launcher.json) are invalid. Download the game again from the "
+            "website. (manifest must be an https:// URL)\n");
+
+  world.game.write("launcher.json", R"({"manifest":"http://127.0.0.1:1/m.json","public_key":")" +
+                                        world.public_key + "\"}");
+  const RunResult no_unity = world.launch({"--cli", "--client", "unity"});
+  EXPECT_EQ(no_unity.exit_code, 1);
+  EXPECT_EQ(no_unity.err,
+            "Configuração do launcher inválida (launcher.json). Baixe o jogo de novo no site. (no "
+            "Unity client address (unity_manifest))\n");
+}
+
+TEST_F(CliEndToEnd, PiecesSurviveFaultsAndResumeWithoutRefetching) {
+  const std::string level = big_file(3 * 1048576 + 17, 3);
+  world.publish(world.make_source("v1", {{"level.pack", level}}), "live",
+                {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--chunk", "1048576"});
+  world.serve();
+  world.write_config();
+  // Find the piece addresses through the first run's requests: the file lives under native/.
+  const std::string sha = [&] {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             world.root.path() / "updates" / "live" / "native")) {
+      if (entry.is_regular_file() && entry.file_size() == level.size()) {
+        return entry.path().filename().string();
+      }
+    }
+    return std::string();
+  }();
+  ASSERT_FALSE(sha.empty());
+  const std::string path = "/updates/live/native/" + sha.substr(0, 2) + "/" + sha;
+
+  // One piece hangs; the run is killed while it waits. The pieces that arrived are verified
+  // and kept in the stage.
+  world.serve(path + " stall 60000 first 1\n");
+  auto running = platform::ChildProcess::start(world.launcher, {"--cli", "--no-start"},
+                                               platform::ChildInput::null_device);
+  ASSERT_TRUE(running);
+  const auto stage = world.game.path() / ".quarnel_launcher" / "stage" / (sha + ".chunks");
+  for (int i = 0; i < 600 && count_pieces(stage) < 3; ++i) {
+    ASSERT_TRUE(running->wait_for(std::chrono::milliseconds(50)));
+  }
+  running->terminate();
+  ASSERT_EQ(count_pieces(stage), 3u);
+  EXPECT_EQ(world.requests(path), 4u);  // three pieces arrived, one hangs
+
+  // The next run fetches only the missing piece.
+  world.serve();
+  const RunResult resumed = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(resumed.exit_code, 0) << resumed.err;
+  EXPECT_EQ(read_text(world.game.path() / "level.pack"), level);
+  EXPECT_EQ(world.requests(path), 1u);
+
+  // A piece cut short or refused by the server is fetched once more within the run.
+  for (const std::string fault : {" cut 10 first 1\n", " status 503 first 1\n"}) {
+    std::filesystem::remove(world.game.path() / "level.pack");
+    world.serve(path + fault);
+    const RunResult repaired = world.launch({"--cli", "--no-start", "--lang", "en"});
+    EXPECT_EQ(repaired.exit_code, 0) << repaired.err;
+    EXPECT_EQ(read_text(world.game.path() / "level.pack"), level);
+    EXPECT_EQ(world.requests(path), 5u) << fault;
+  }
+}
+
+TEST_F(CliEndToEnd, NewLauncherIsStagedThenPutInPlaceAtTheNextStart) {
+  const std::string next_launcher = read_text(built("launcher/quarnel-launcher")) + "v2";
+  world.publish(world.make_source("v1", {{"QuarnelLauncher.exe", next_launcher}}), "live",
+                {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--launcher",
+                 "QuarnelLauncher.exe"});
+  world.serve();
+  world.write_config();
+  const RunResult staged = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(staged.exit_code, 0) << staged.err;
+  EXPECT_NE(staged.out.find("A new launcher version is ready."), std::string::npos);
+  EXPECT_EQ(read_text(world.game.path() / "QuarnelLauncher.new"), next_launcher);
+
+  const RunResult restarted = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(restarted.exit_code, 0);
+  EXPECT_EQ(read_text(world.launcher), next_launcher);
+  EXPECT_TRUE(std::filesystem::exists(world.game.path() / "QuarnelLauncher.old"));
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "QuarnelLauncher.new"));
+}
+
+TEST_F(CliEndToEnd, UnityClientFromItsOwnTree) {
+  install_first_release();
+  world.write_config();
+  const RunResult unpublished = world.launch({"--cli", "--client", "unity", "--lang", "en"});
+  EXPECT_EQ(unpublished.exit_code, 1);
+  EXPECT_EQ(unpublished.err, "The Unity client has not been published yet. Use the main client.\n");
+  EXPECT_EQ(unpublished.out, "Looking for updates...\n");
+
+  world.publish(world.make_source("unity", {{"Data/level 1/map.bin", "map"}}, "VormiUnity.exe"),
+                "unity",
+                {"--version", "1", "--package", "2", "--game", "VormiUnity.exe", "--layout", "tree",
+                 "--dev"});
+  const RunResult dev = world.launch({"--cli", "--client", "unity", "--lang", "en"});
+  EXPECT_EQ(dev.exit_code, 1);
+  EXPECT_TRUE(dev.err.starts_with("The published Unity client is a development build"));
+
+  const RunResult allowed =
+      world.launch({"--cli", "--client", "unity", "--allow-dev-unity", "--lang", "en"});
+  EXPECT_EQ(allowed.exit_code, 0) << allowed.err;
+  EXPECT_EQ(read_text(world.game.path() / "unity" / "Data" / "level 1" / "map.bin"), "map");
+  EXPECT_TRUE(
+      testing::wait_for_report(world.game.path() / "unity").starts_with("ticket: missing\n"));
+}
+
+TEST_F(CliEndToEnd, LocalStartWithAndWithoutBuild) {
+  install_first_release();
+  ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
+  EXPECT_EQ(world.launch({"--play-local", "--build", "7"}).exit_code, 0);
+  EXPECT_TRUE(report().starts_with("ticket: valid package=7\n"));
+  forget_report();
+  EXPECT_EQ(world.launch({"--play-local"}).exit_code, 0);
+  EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
+
+  std::filesystem::remove(world.game.path() / "Vormi.exe");
+  const RunResult missing = world.launch({"--play-local", "--lang", "en"});
+  EXPECT_EQ(missing.exit_code, 1);
+  EXPECT_EQ(missing.err,
+            "The game program (Vormi.exe) is not in the folder. Update or download the game "
+            "again.\n");
+}
+
+}  // namespace
+}  // namespace quarnel::e2e
