@@ -31,7 +31,7 @@ cp "$build/tools/quarnel-demo-game" "$main_src/Vormi.exe"
 printf 'Quarnel of Vormi demo data\n' >"$main_src/core.pack"
 printf 'settings=demo\n' >"$main_src/config.dll"
 # A large file, the same bytes on every run, split into 8 MiB pieces by the publisher.
-python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 131 + 7) % 251 for i in range(20 * 1024 * 1024 + 12345)))' \
+yes 'Quarnel of Vormi world data, the same bytes on every run.' | head -c 20983895 \
   >"$main_src/world.pack"
 "$publish" release --key "$demo/key.pem" --src "$main_src" --out "$demo/server/updates/live" \
   --version 1 --package 101 --game Vormi.exe

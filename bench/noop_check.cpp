@@ -1,0 +1,74 @@
+// The no-op check of an installed tree of 4096 files: the time of the plan step (every file's
+// stamp compared with the hash cache) against a plain stat of the same files.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "config/user_settings.h"
+#include "install/file_stamp.h"
+#include "install/hash_cache.h"
+#include "install/update_plan.h"
+#include "selfupdate/hash/sha256_file.h"
+
+namespace {
+
+using namespace quarnel;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+  constexpr int kFiles = 4096;
+  std::random_device seed;
+  const auto root = std::filesystem::temp_directory_path() /
+                    ("quarnel-bench-noop-" + std::to_string(seed()));
+  LauncherConfig client;
+  client.folder = root;
+  client.client = ClientKind::unity;
+  NativePayload native;
+  native.game = "Vormi.exe";
+  HashCache cache;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string path = "Data/" + std::to_string(i % 64) + "/file" + std::to_string(i) + ".bin";
+    const std::string content = "content of " + path;
+    std::filesystem::create_directories((root / path).parent_path());
+    std::ofstream(root / path, std::ios::binary) << content;
+    const std::string sha = sha256_hex(content);
+    native.files.push_back({path, sha, std::nullopt, {}, content.size()});
+    cache.insert_or_assign(path, make_cache_entry(*file_stamp(root / path), sha));
+  }
+  write_hash_cache(data_folder(root), cache);
+
+  constexpr int kRounds = 20;
+  double plan_best = 1e300;
+  double stat_best = 1e300;
+  for (int round = 0; round < kRounds; ++round) {
+    auto start = Clock::now();
+    HashCache loaded = read_hash_cache(data_folder(root));
+    const auto plan = plan_update(client, root / "QuarnelLauncher.exe", native, false, loaded);
+    plan_best = std::min(plan_best, seconds_since(start));
+    if (!plan || !plan->game_files.empty()) {
+      std::fprintf(stderr, "the installed tree is not up to date\n");
+      return 1;
+    }
+    start = Clock::now();
+    std::uint64_t bytes = 0;
+    for (const FileEntry& entry : native.files) {
+      std::error_code error;
+      bytes += std::filesystem::file_size(root / entry.path, error);
+    }
+    stat_best = std::min(stat_best, seconds_since(start));
+    if (bytes == 0) return 1;
+  }
+  std::printf("no-op check of %d files: plan step %.2f ms (hash cache read included), "
+              "plain stat %.2f ms, ratio %.1f\n",
+              kFiles, plan_best * 1e3, stat_best * 1e3, plan_best / stat_best);
+  std::error_code ignored;
+  std::filesystem::remove_all(root, ignored);
+  return 0;
+}
