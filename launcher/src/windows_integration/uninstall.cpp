@@ -19,8 +19,6 @@
 namespace quarnel {
 namespace {
 
-constexpr std::string_view kInstalledProgramName = "quarnellauncher.exe";
-
 bool is_file(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
@@ -43,7 +41,7 @@ bool delete_file(const std::filesystem::path& path) {
 
 void remove_owned_files(const std::filesystem::path& folder, std::vector<std::string>& removed) {
   for (const std::string& name : read_owned(data_folder(folder))) {
-    if (!check_file_name(name) || ascii_lower(name) == kInstalledProgramName) continue;
+    if (!check_file_name(name) || ascii_lower(name) == ascii_lower(kInstalledProgramName)) continue;
     const auto path = folder / path_from_text(name);
     if (is_file(path) && delete_file(path)) removed.push_back(name);
   }

@@ -15,6 +15,8 @@ namespace quarnel {
 inline constexpr std::string_view kUninstallKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\QuarnelOfVormi";
 inline constexpr std::string_view kProductKey = "Software\\QuarnelOfVormi";
+// The launcher's own file name in a game folder.
+inline constexpr std::string_view kInstalledProgramName = "QuarnelLauncher.exe";
 
 // What the system's list of installed programs shows for the game.
 struct UninstallEntry {

@@ -1,0 +1,25 @@
+#include "setup_ui/size_check_job.h"
+
+#include <thread>
+
+namespace quarnel {
+
+SizeResult check_install_size(const LauncherConfig& config, const FetchFn& fetch) {
+  const auto manifest =
+      fetch_manifest(config.manifest, config.public_key, config.client == ClientKind::unity, fetch);
+  if (!manifest) return manifest.error();
+  if (!manifest->native) return SizeDone{};
+  std::uint64_t total = 0;
+  for (const FileEntry& file : manifest->native->files) total += file.size;
+  return SizeDone{total};
+}
+
+void start_size_check(LauncherConfig config, FetchFn fetch,
+                      std::shared_ptr<Channel<SizeResult>> reply) {
+  // Never joined: closing the window ends the process with the job.
+  std::thread([config = std::move(config), fetch = std::move(fetch), reply = std::move(reply)] {
+    reply->send(check_install_size(config, fetch));
+  }).detach();
+}
+
+}  // namespace quarnel

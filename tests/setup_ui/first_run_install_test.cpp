@@ -1,0 +1,144 @@
+#include "setup_ui/first_run_install.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "config/launcher_config.h"
+#include "platform/registry.h"
+#include "registry_sandbox.h"
+#include "windows_integration/shortcuts.h"
+#include "windows_integration/uninstall_entry.h"
+
+namespace quarnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FirstRunInstallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    program = root.write("download/quarnel-setup (1).exe", std::string(5000, 'P'));
+    fs::create_directories(root.path() / "profile" / "Desktop");
+    fs::create_directories(root.path() / "appdata");
+    environment.set("USERPROFILE", (root.path() / "profile").string());
+    environment.set("APPDATA", (root.path() / "appdata").string());
+  }
+
+  FirstRunRequest request(const fs::path& folder, bool shortcuts = true) const {
+    return {program, folder.string(), shortcuts, shortcuts};
+  }
+
+  RegistrySandbox registry;
+  TempFolder root;
+  fs::path program;
+  Environment environment;
+};
+
+TEST_F(FirstRunInstallTest, InstallsTheLauncherItsConfigurationShortcutsAndEntry) {
+  const fs::path folder = root.path() / "Games" / "Quarnel of Vormi";
+  const auto result = run_first_install(request(folder), environment);
+  ASSERT_TRUE(result) << result.error().text;
+
+  EXPECT_EQ(result->program, folder / "QuarnelLauncher.exe");
+  EXPECT_EQ(root.read(fs::relative(result->program, root.path())), std::string(5000, 'P'));
+  EXPECT_FALSE(fs::exists(folder / "QuarnelLauncher.exe.new"));
+  EXPECT_EQ(root.read(fs::relative(folder / "launcher.json", root.path())), default_config_text());
+  const std::vector<fs::path> shortcuts = {
+      root.path() / "profile" / "Desktop" / "Quarnel of Vormi.lnk",
+      root.path() / "appdata" / "Microsoft" / "Windows" / "Start Menu" / "Programs" /
+          "Quarnel of Vormi.lnk"};
+  EXPECT_EQ(result->shortcuts, shortcuts);
+  for (const auto& shortcut : shortcuts) EXPECT_TRUE(fs::is_regular_file(shortcut));
+
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "InstallLocation"), folder.string());
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "UninstallString"),
+            "\"" + (folder / "QuarnelLauncher.exe").string() + "\" --uninstall");
+  EXPECT_EQ(platform::read_user_number(kUninstallKey, "EstimatedSize"), 4u);  // 5000 / 1024
+  EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), folder.string());
+}
+
+TEST_F(FirstRunInstallTest, ReinstallingReplacesTheLauncherAndConfigurationAndKeepsTheRest) {
+  const fs::path folder = root.path() / "Q";
+  root.write("Q/launcher.json", "{\"old\":true}");
+  root.write("Q/QuarnelLauncher.exe", "old launcher");
+  root.write("Q/Vormi.exe", "the game");
+  root.write("Q/saves/slot1.sav", "mine");
+  ASSERT_TRUE(run_first_install(request(folder, false), environment));
+  EXPECT_EQ(root.read("Q/QuarnelLauncher.exe"), std::string(5000, 'P'));
+  EXPECT_EQ(root.read("Q/launcher.json"), default_config_text());
+  EXPECT_EQ(root.read("Q/Vormi.exe"), "the game");
+  EXPECT_EQ(root.read("Q/saves/slot1.sav"), "mine");
+}
+
+TEST_F(FirstRunInstallTest, WithoutShortcutsNoneIsMadeButTheEntryIsWritten) {
+  const auto result = run_first_install(request(root.path() / "Q", false), environment);
+  ASSERT_TRUE(result);
+  EXPECT_TRUE(result->shortcuts.empty());
+  EXPECT_TRUE(fs::is_empty(root.path() / "profile" / "Desktop"));
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
+}
+
+TEST_F(FirstRunInstallTest, AnUnwritableRegistryDoesNotFailTheInstall) {
+  registry.folder().write("quarnel-of-vormi", "a file where the store's folder belongs");
+  const auto result = run_first_install(request(root.path() / "Q"), environment);
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->shortcuts.size(), 2u);
+}
+
+TEST_F(FirstRunInstallTest, EachFailingStepReportsItsDetailAndLeavesWhatItSays) {
+  root.write("busy/photo.jpg", "x");
+  auto result = run_first_install(request(root.path() / "busy"), environment);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), UpdateError::disk((root.path() / "busy").string() +
+                                              ": not a folder the game can be installed in"));
+  EXPECT_FALSE(fs::exists(root.path() / "busy" / "QuarnelLauncher.exe.new"));
+
+  root.write("blocker", "a file where a folder belongs");
+  result = run_first_install(request(root.path() / "blocker" / "Q"), environment);
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error().text.starts_with("create the game folder: ")) << result.error().text;
+
+  FirstRunRequest missing = request(root.path() / "Q1");
+  missing.program = root.path() / "no-such-program.exe";
+  result = run_first_install(missing, environment);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind, UpdateError::Kind::Disk);
+  EXPECT_TRUE(result.error().text.starts_with("copy the launcher: ")) << result.error().text;
+  EXPECT_TRUE(fs::is_directory(root.path() / "Q1"));
+
+  // A folder in the launcher's place: it cannot be deleted, so the rename fails.
+  root.write("Q2/.quarnel_launcher/state.json", "{}");
+  root.write("Q2/QuarnelLauncher.exe/inside", "x");
+  result = run_first_install(request(root.path() / "Q2"), environment);
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error().text.starts_with("put the launcher in place: "))
+      << result.error().text;
+  EXPECT_TRUE(fs::is_regular_file(root.path() / "Q2" / "QuarnelLauncher.exe.new"));
+
+  root.write("Q3/.quarnel_launcher/state.json", "{}");
+  fs::create_directories(root.path() / "Q3" / "launcher.json");
+  result = run_first_install(request(root.path() / "Q3"), environment);
+  ASSERT_FALSE(result);
+  EXPECT_TRUE(result.error().text.starts_with("write launcher.json: ")) << result.error().text;
+  EXPECT_TRUE(fs::is_regular_file(root.path() / "Q3" / "QuarnelLauncher.exe"));
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
+}
+
+TEST_F(FirstRunInstallTest, TheJobSendsItsOneResultOverItsChannel) {
+  auto reply = std::make_shared<Channel<FirstRunResult>>();
+  start_first_install(request(root.path() / "Q"), environment, reply);
+  std::optional<FirstRunResult> received;
+  for (int i = 0; i < 500 && !received; ++i) {
+    received = reply->try_receive();
+    if (!received) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(received);
+  ASSERT_TRUE(*received);
+  EXPECT_EQ((*received)->program, root.path() / "Q" / "QuarnelLauncher.exe");
+  EXPECT_FALSE(reply->try_receive());
+}
+
+}  // namespace
+}  // namespace quarnel

@@ -1,0 +1,76 @@
+#include "setup_ui/size_check_job.h"
+
+#include <gtest/gtest.h>
+
+#include "common/text.h"
+#include "fakes/fake_transport.h"
+#include "fakes/test_release.h"
+
+namespace quarnel {
+namespace {
+
+constexpr const char* kManifest = "https://updates.example/main/manifest.json";
+
+class SizeCheckTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    config.manifest = kManifest;
+    const auto key = decode_hex(testing::public_key_hex(testing::TestRelease::kSeed));
+    ASSERT_TRUE(key && key->size() == 32);
+    std::copy(key->begin(), key->end(), config.public_key.begin());
+  }
+
+  SizeResult check() {
+    return check_install_size(config,
+                              [this](const std::string& url) { return transport.fetch(url); });
+  }
+
+  LauncherConfig config;
+  FakeTransport transport;
+};
+
+TEST_F(SizeCheckTest, AddsUpTheSizesOfEveryListedFile) {
+  testing::TestRelease release;
+  release.files = {{"Vormi.exe", std::string(1000, 'a')}, {"data.pack", std::string(234, 'b')}};
+  release.publish(transport, kManifest);
+  const SizeResult result = check();
+  ASSERT_TRUE(std::holds_alternative<SizeDone>(result));
+  EXPECT_EQ(std::get<SizeDone>(result).total, 1234u);
+}
+
+TEST_F(SizeCheckTest, AManifestWithoutANativeListHasNoTotal) {
+  testing::TestRelease release;
+  release.has_native = false;
+  release.publish(transport, kManifest);
+  const SizeResult result = check();
+  ASSERT_TRUE(std::holds_alternative<SizeDone>(result));
+  EXPECT_EQ(std::get<SizeDone>(result).total, std::nullopt);
+}
+
+TEST_F(SizeCheckTest, FailuresArriveAsTheManifestsError) {
+  testing::TestRelease release;
+  release.files = {{"Vormi.exe", "x"}};
+  release.publish(transport, kManifest);
+  config.public_key[0] ^= 1;  // another publisher's key
+  SizeResult result = check();
+  ASSERT_TRUE(std::holds_alternative<UpdateError>(result));
+  EXPECT_EQ(std::get<UpdateError>(result).kind, UpdateError::Kind::BadSignature);
+
+  const FetchFn unreachable = [](const std::string&) -> Result<std::string, TransferError> {
+    return fail(TransferError{"cannot start curl: no such file", std::nullopt});
+  };
+  auto reply = std::make_shared<Channel<SizeResult>>();
+  start_size_check(config, unreachable, reply);
+  std::optional<SizeResult> received;
+  for (int i = 0; i < 500 && !received; ++i) {
+    received = reply->try_receive();
+    if (!received) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(received);
+  ASSERT_TRUE(std::holds_alternative<UpdateError>(*received));
+  EXPECT_EQ(std::get<UpdateError>(*received),
+            UpdateError::network("cannot start curl: no such file"));
+}
+
+}  // namespace
+}  // namespace quarnel
