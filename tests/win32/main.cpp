@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 // windows.h first: shellapi.h relies on its types.
+#include <fcntl.h>
+#include <io.h>
 #include <shellapi.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@ int print_arguments() {
   int count = 0;
   wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
   if (arguments == nullptr) return 3;
+  _setmode(_fileno(stdout), _O_BINARY);  // line feeds as written, no carriage returns
   for (int i = 2; i < count; ++i) {
     for (const unsigned char byte : quarnel::platform::from_wide(arguments[i])) {
       std::printf("%02x", byte);

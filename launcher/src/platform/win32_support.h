@@ -2,6 +2,7 @@
 
 // Helpers shared by the Windows implementations only.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,10 @@ std::string from_wide(std::wstring_view text);
 // start.
 bool start_unwatched(const std::wstring& program, std::wstring command_line,
                      std::uint32_t creation_flags, const std::wstring& working_folder = {});
+
+// An environment block for CreateProcessW: NAME=value entries, each ended by a NUL, and one
+// more NUL at the end.
+std::wstring environment_block(const std::map<std::string, std::string>& environment);
 
 // A file in the system folder (System32) or in the Windows folder; empty when the folder is
 // unknown.

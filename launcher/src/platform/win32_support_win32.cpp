@@ -29,6 +29,16 @@ bool start_unwatched(const std::wstring& program, std::wstring command_line,
   return true;
 }
 
+std::wstring environment_block(const std::map<std::string, std::string>& environment) {
+  std::wstring block;
+  for (const auto& [name, value] : environment) {
+    block += to_wide(name + "=" + value);
+    block += L'\0';
+  }
+  block += L'\0';
+  return block;
+}
+
 std::wstring system_folder_file(std::wstring_view name) {
   wchar_t folder[MAX_PATH];
   const UINT length = GetSystemDirectoryW(folder, MAX_PATH);

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "platform/disk_space.h"
+#include "platform/file_times.h"
+#include "platform/random_bytes.h"
+#include "platform/remove_tree.h"
+#include "temp_folder.h"
+
+namespace quarnel::platform {
+namespace {
+
+TEST(RemoveTree, RemovesNestedAndReadOnlyFilesAndAMissingPathIsNoFailure) {
+  TempFolder root;
+  const auto locked = root.write("tree/a/b/locked.pack", "x");
+  root.write("tree/top.exe", "x");
+  ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(remove_tree(root.path() / "tree"));
+  EXPECT_FALSE(std::filesystem::exists(root.path() / "tree"));
+  EXPECT_FALSE(remove_tree(root.path() / "tree"));
+}
+
+TEST(RemoveTree, ALinkInsideIsRemovedWithoutEnteringIt) {
+  TempFolder root;
+  root.write("outside/keep.txt", "mine");
+  std::filesystem::create_directories(root.path() / "tree");
+  const auto link = root.path() / "tree" / "link";
+  if (!CreateSymbolicLinkW(link.c_str(), (root.path() / "outside").c_str(),
+                           SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+    GTEST_SKIP() << "this system makes no folder links for the test user";
+  }
+  EXPECT_FALSE(remove_tree(root.path() / "tree"));
+  EXPECT_FALSE(std::filesystem::exists(root.path() / "tree"));
+  EXPECT_EQ(root.read("outside/keep.txt"), "mine");
+}
+
+TEST(FileTimes, ReadsSizeAndLastWriteTimeInNanosecondsSince1970) {
+  TempFolder root;
+  const auto file = root.write("f.bin", std::string(1234, 'x'));
+  HANDLE handle = CreateFileW(file.c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  // 2021-01-01 00:00:00.1234567 UTC in 100-nanosecond intervals since 1601.
+  const std::uint64_t stamp = 116444736000000000ull + 16094592000000000ull + 1234567;
+  FILETIME written{static_cast<DWORD>(stamp), static_cast<DWORD>(stamp >> 32)};
+  ASSERT_TRUE(SetFileTime(handle, nullptr, nullptr, &written));
+  CloseHandle(handle);
+
+  const auto times = read_file_times(file);
+  ASSERT_TRUE(times);
+  EXPECT_EQ(times->size, 1234u);
+  EXPECT_EQ(times->modified, static_cast<Nanoseconds>(1609459200) * 1000000000u + 123456700u);
+  EXPECT_EQ(read_file_times(root.path() / "missing"), std::nullopt);
+}
+
+TEST(DiskSpace, TheVolumeOfAFolderHasSomeFreeSpace) {
+  TempFolder root;
+  const auto free = free_disk_space(root.path());
+  ASSERT_TRUE(free);
+  EXPECT_GT(*free, 0u);
+  EXPECT_EQ(free_disk_space("Q:\\no\\such\\volume"), std::nullopt);
+}
+
+TEST(RandomBytes, TheSystemSourceFillsTheWholeBuffer) {
+  std::array<std::uint8_t, 48> first{};
+  std::array<std::uint8_t, 48> second{};
+  ASSERT_TRUE(fill_random_bytes(first));
+  ASSERT_TRUE(fill_random_bytes(second));
+  EXPECT_NE(first, second);
+  EXPECT_NE(std::vector<std::uint8_t>(first.end() - 16, first.end()),
+            std::vector<std::uint8_t>(16));
+}
+
+}  // namespace
+}  // namespace quarnel::platform

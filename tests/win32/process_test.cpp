@@ -1,0 +1,65 @@
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/program_path.h"
+#include "platform/wide_text.h"
+
+namespace quarnel::platform {
+namespace {
+
+std::string hex_line(std::string_view text) {
+  static const char digits[] = "0123456789abcdef";
+  std::string line;
+  for (const unsigned char byte : text) {
+    line += digits[byte >> 4];
+    line += digits[byte & 15];
+  }
+  return line + "\n";
+}
+
+TEST(Process, TheChildGetsEveryArgumentBackUnchanged) {
+  const std::vector<std::string> arguments = {"plain",
+                                              "two words",
+                                              "",
+                                              "say \"hi\"",
+                                              "back\\\"slash",
+                                              "trailing\\",
+                                              "C:\\Program Files\\",
+                                              "\\\\server\\share",
+                                              "tab\there",
+                                              "V\xC3\xB3rmi \xE2\x82\xAC",
+                                              "--first-run"};
+  std::vector<std::string> with_switch = {"--print-arguments"};
+  with_switch.insert(with_switch.end(), arguments.begin(), arguments.end());
+  const auto program = program_path();
+  ASSERT_TRUE(program);
+
+  const auto outcome = run_process(*program, with_switch, ChildInput::null_device);
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->exit_code, 0);
+  std::string expected;
+  for (const std::string& argument : arguments) expected += hex_line(argument);
+  EXPECT_EQ(outcome->output, expected);
+}
+
+TEST(Process, CapturesBothStreamsAndTheExitCodeOfALargeOutput) {
+  const auto outcome =
+      run_process("C:\\windows\\system32\\cmd.exe",
+                  {"/C", "for /L %i in (1,1,3000) do @echo line %i& echo oops 1>&2& exit /b 7"},
+                  ChildInput::null_device);
+  ASSERT_TRUE(outcome) << outcome.error().message();
+  EXPECT_EQ(outcome->exit_code, 7);
+  EXPECT_NE(outcome->output.find("line 3000"), std::string::npos);
+  EXPECT_NE(outcome->errors.find("oops"), std::string::npos);
+}
+
+TEST(Process, AMissingProgramIsTheSystemsReason) {
+  const auto outcome =
+      run_process("C:\\no\\such\\curl.exe", {"--version"}, ChildInput::null_device);
+  ASSERT_FALSE(outcome);
+  EXPECT_FALSE(outcome.error().message().empty());
+}
+
+}  // namespace
+}  // namespace quarnel::platform
