@@ -42,14 +42,21 @@ int main() {
     native.files.push_back({path, sha, std::nullopt, {}, content.size()});
     cache.insert_or_assign(path, make_cache_entry(*file_stamp(root / path), sha));
   }
+  std::filesystem::create_directories(data_folder(root));
   write_hash_cache(data_folder(root), cache);
 
   constexpr int kRounds = 20;
   double plan_best = 1e300;
+  double read_best = 1e300;
   double stat_best = 1e300;
   for (int round = 0; round < kRounds; ++round) {
     auto start = Clock::now();
     HashCache loaded = read_hash_cache(data_folder(root));
+    read_best = std::min(read_best, seconds_since(start));
+    if (loaded.size() != kFiles) {
+      std::fprintf(stderr, "the hash cache was not read back\n");
+      return 1;
+    }
     const auto plan = plan_update(client, root / "QuarnelLauncher.exe", native, false, loaded);
     plan_best = std::min(plan_best, seconds_since(start));
     if (!plan || !plan->game_files.empty()) {
@@ -65,9 +72,9 @@ int main() {
     stat_best = std::min(stat_best, seconds_since(start));
     if (bytes == 0) return 1;
   }
-  std::printf("no-op check of %d files: plan step %.2f ms (hash cache read included), "
-              "plain stat %.2f ms, ratio %.1f\n",
-              kFiles, plan_best * 1e3, stat_best * 1e3, plan_best / stat_best);
+  std::printf("no-op check of %d files: plan step %.2f ms (of which reading hashcache.txt "
+              "%.2f ms), plain stat %.2f ms, ratio %.1f\n",
+              kFiles, plan_best * 1e3, read_best * 1e3, stat_best * 1e3, plan_best / stat_best);
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
   return 0;

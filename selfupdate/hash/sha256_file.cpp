@@ -4,15 +4,10 @@
 
 #include <cerrno>
 #include <fstream>
-#include <memory>
 #include <vector>
 
 namespace quarnel {
 namespace {
-
-struct DigestContextDeleter {
-  void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
 
 std::string hex_digest(const unsigned char* digest, unsigned int size) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -33,27 +28,38 @@ std::error_code last_error(int fallback) {
 // means "to the end"; otherwise the stream must hold the whole length.
 Result<std::string, std::error_code> hash_stream(std::ifstream& file, std::uint64_t length) {
   constexpr std::uint64_t kBlock = 1 << 20;
-  std::unique_ptr<EVP_MD_CTX, DigestContextDeleter> context(EVP_MD_CTX_new());
-  if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1) {
-    return fail(std::make_error_code(std::errc::not_enough_memory));
-  }
+  Sha256Hasher hasher;
   std::vector<char> buffer(kBlock);
   std::uint64_t left = length;
   while (file && left > 0) {
     file.read(buffer.data(), static_cast<std::streamsize>(std::min(kBlock, left)));
     const auto read = static_cast<std::uint64_t>(file.gcount());
-    if (read > 0) EVP_DigestUpdate(context.get(), buffer.data(), read);
+    hasher.update(buffer.data(), read);
     if (length != UINT64_MAX) left -= read;
   }
   if (file.bad()) return fail(last_error(EIO));
   if (length != UINT64_MAX && left > 0) return fail(std::make_error_code(std::errc::io_error));
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_DigestFinal_ex(context.get(), digest, &size);
-  return hex_digest(digest, size);
+  return hasher.finish();
 }
 
 }  // namespace
+
+Sha256Hasher::Sha256Hasher() : context_(EVP_MD_CTX_new()) {
+  if (context_ != nullptr) EVP_DigestInit_ex(context_, EVP_sha256(), nullptr);
+}
+
+Sha256Hasher::~Sha256Hasher() { EVP_MD_CTX_free(context_); }
+
+void Sha256Hasher::update(const char* bytes, std::size_t size) {
+  if (size > 0) EVP_DigestUpdate(context_, bytes, size);
+}
+
+std::string Sha256Hasher::finish() {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  EVP_DigestFinal_ex(context_, digest, &size);
+  return hex_digest(digest, size);
+}
 
 Result<std::string, std::error_code> sha256_file(const std::filesystem::path& path) {
   errno = 0;
@@ -75,10 +81,9 @@ Result<std::string, std::error_code> sha256_file_range(const std::filesystem::pa
 }
 
 std::string sha256_hex(std::string_view bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr);
-  return hex_digest(digest, size);
+  Sha256Hasher hasher;
+  hasher.update(bytes.data(), bytes.size());
+  return hasher.finish();
 }
 
 }  // namespace quarnel

@@ -7,6 +7,9 @@
 
 #include "common/result.h"
 
+// OpenSSL's digest context, named here without pulling its headers into every user.
+struct evp_md_ctx_st;
+
 namespace quarnel {
 
 // Streams the file through SHA-256 in 1 MiB blocks; the digest as lower-case hexadecimal.
@@ -16,6 +19,22 @@ Result<std::string, std::error_code> sha256_file(const std::filesystem::path& pa
 // the file holds fewer bytes than asked for.
 Result<std::string, std::error_code> sha256_file_range(const std::filesystem::path& path,
                                                        std::uint64_t offset, std::uint64_t length);
+
+// SHA-256 fed piece by piece, for data that is hashed while it is written.
+class Sha256Hasher {
+ public:
+  Sha256Hasher();
+  ~Sha256Hasher();
+  Sha256Hasher(const Sha256Hasher&) = delete;
+  Sha256Hasher& operator=(const Sha256Hasher&) = delete;
+
+  void update(const char* bytes, std::size_t size);
+  // The digest as lower-case hexadecimal; the hasher is spent afterwards.
+  std::string finish();
+
+ private:
+  ::evp_md_ctx_st* context_;
+};
 
 // SHA-256 of bytes in memory, as lower-case hexadecimal.
 std::string sha256_hex(std::string_view bytes);

@@ -120,37 +120,36 @@ Result<void, UpdateError> fetch_piece(const DownloadContext& context, const File
   return fail(std::move(last_error));
 }
 
-// Appends c0, c1, ... into sha.part, hashes it and gives it its final name.
+// Appends c0, c1, ... into sha.part, hashing the bytes as they are written, and gives the file
+// its final name when the hash is right.
 Result<void, UpdateError> assemble(const FileEntry& entry, const StagePaths& paths,
                                    std::size_t piece_count) {
-  const auto disk_error = [&](const std::error_code& error) {
-    return fail(UpdateError::disk(entry.path + ": " + system_text(error)));
+  const auto disk_error = [&](std::errc error) {
+    return fail(UpdateError::disk(entry.path + ": " + system_text(std::make_error_code(error))));
   };
+  Sha256Hasher hasher;
   {
     std::ofstream out(paths.whole_part, std::ios::binary | std::ios::trunc);
-    if (!out) return disk_error(std::make_error_code(std::errc::io_error));
+    if (!out) return disk_error(std::errc::io_error);
     char buffer[kCopyBuffer];
     for (std::size_t i = 0; i < piece_count; ++i) {
       std::ifstream in(paths.piece(i), std::ios::binary);
-      if (!in) return disk_error(std::make_error_code(std::errc::no_such_file_or_directory));
+      if (!in) return disk_error(std::errc::no_such_file_or_directory);
       while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        if (!out.write(buffer, in.gcount())) {
-          return disk_error(std::make_error_code(std::errc::io_error));
-        }
+        hasher.update(buffer, static_cast<std::size_t>(in.gcount()));
+        if (!out.write(buffer, in.gcount())) return disk_error(std::errc::io_error);
       }
     }
     out.close();
-    if (!out) return disk_error(std::make_error_code(std::errc::io_error));
+    if (!out) return disk_error(std::errc::io_error);
   }
-  const auto digest = sha256_file(paths.whole_part);
-  if (!digest) return disk_error(digest.error());
-  if (*digest != entry.sha256) {
+  if (hasher.finish() != entry.sha256) {
     remove_quietly(paths.whole_part);
     static_cast<void>(platform::remove_tree(paths.piece_folder));
     return fail(UpdateError::corrupt(entry.path));
   }
   if (const std::error_code error = move_replacing(paths.whole_part, paths.verified)) {
-    return disk_error(error);
+    return fail(UpdateError::disk(entry.path + ": " + system_text(error)));
   }
   static_cast<void>(platform::remove_tree(paths.piece_folder));
   return {};

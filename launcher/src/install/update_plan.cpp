@@ -23,8 +23,7 @@ Result<bool, UpdateError> launcher_is_current(const std::filesystem::path& launc
 Result<bool, UpdateError> game_file_is_current(const std::filesystem::path& folder,
                                                const FileEntry& entry, HashCache& cache) {
   const std::filesystem::path path = folder / entry.path;
-  std::error_code error;
-  if (!std::filesystem::exists(path, error)) return false;
+  // A missing file has no stamp either: one look at the file answers both.
   const auto stamp = file_stamp(path);
   if (!stamp) return false;
   if (const auto cached = cached_sha256(cache, entry.path, *stamp)) {
