@@ -6,6 +6,9 @@ packages=(
   build-essential cmake ninja-build pkg-config git curl clang-format
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libstb-dev time
+  libsdl2-dev liblnk-utils
+  # The Windows build and its tests: MinGW-w64 and Wine (installed outside PATH).
+  g++-mingw-w64-x86-64 wine64
 )
 
 missing=()
