@@ -59,6 +59,16 @@ took=$(awk -v a="$start" -v b="$(seconds)" 'BEGIN { print b - a }')
 echo "curl -o               ${took} s  $(rate "$size" "$took")"
 rm -f "$work/curl-copy"
 
+# The same transfer as 8 MiB ranges, four at a time, with curl alone: what the piece requests
+# themselves cost on this machine, before any verification.
+start=$(seconds)
+seq 0 $(( (size + 8388607) / 8388608 - 1 )) | xargs -P 4 -I{} sh -c \
+  'curl --silent --fail -r $(({} * 8388608))-$(({} * 8388608 + 8388607)) -o "$0/piece{}" "$1"' \
+  "$work" "$url"
+took=$(awk -v a="$start" -v b="$(seconds)" 'BEGIN { print b - a }')
+echo "curl -r, 4 at a time  ${took} s  $(rate "$size" "$took")"
+rm -f "$work"/piece*
+
 mkdir -p "$work/game"
 cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
 printf '{"manifest":"http://127.0.0.1:%s/updates/live/manifest.json","public_key":"%s"}' \
