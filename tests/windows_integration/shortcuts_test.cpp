@@ -37,6 +37,13 @@ TEST_F(ShortcutFolders, DesktopPrefersTheShellFolderValueThenOneDriveThenTheProf
   EXPECT_EQ(desktop_folder(environment), home.path() / "Redirected" / "Desktop");
 }
 
+TEST_F(ShortcutFolders, AnEmptyShellFolderValueGivesWayToTheVariables) {
+  environment.set("APPDATA", home.path().string());
+  set_shell_folder("Programs", "");
+  EXPECT_EQ(start_menu_folder(environment),
+            home.path() / "Microsoft" / "Windows" / "Start Menu" / "Programs");
+}
+
 TEST_F(ShortcutFolders, DesktopNeedsAnExistingDesktopFolderUnderTheVariables) {
   environment.set("USERPROFILE", home.path().string());  // no Desktop inside
   EXPECT_EQ(desktop_folder(environment), std::nullopt);

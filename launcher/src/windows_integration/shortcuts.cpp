@@ -10,7 +10,8 @@ namespace {
 
 std::optional<std::filesystem::path> shell_folder(std::string_view value_name) {
   const auto value = platform::read_user_text(kShellFoldersKey, value_name);
-  if (!value) return std::nullopt;
+  // An empty value names no folder; taken as one it would mean the working folder.
+  if (!value || value->empty()) return std::nullopt;
   return path_from_text(*value);
 }
 
