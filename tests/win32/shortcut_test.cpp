@@ -57,9 +57,7 @@ class ShortcutTest : public ::testing::Test {
 
 TEST_F(ShortcutTest, TheShellReadsBackTargetWorkingFolderAndIcon) {
   TempFolder root;
-  // ASCII only: Wine's reader takes the target from the ANSI copy of the path, while Windows
-  // reads the Unicode copy that the writer puts beside it (checked on Linux with lnkinfo).
-  const auto install = root.path() / "My Games";
+  const auto install = root.path() / L"Jogos de V\u00f3rmi";
   const auto program = install / "QuarnelLauncher.exe";
   std::filesystem::create_directories(install);
   root.write(program.lexically_relative(root.path()), "MZ");

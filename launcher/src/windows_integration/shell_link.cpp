@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/ansi_text.h"
 #include "platform/wide_text.h"
 
 namespace quarnel {
@@ -35,17 +36,6 @@ void put_u32(std::string& out, std::uint32_t value) {
 }
 
 void put_zeros(std::string& out, std::size_t count) { out.append(count, '\0'); }
-
-// The ANSI form of a path: the code page of the reading system is unknown, so anything beyond
-// ASCII becomes "?"; readers take the Unicode form, which is always written too.
-std::string ansi_text(const std::u16string& text) {
-  std::string out;
-  for (const char16_t unit : text) {
-    if (unit >= 0xDC00 && unit <= 0xDFFF) continue;  // the second half of a pair
-    out += unit < 0x80 ? static_cast<char>(unit) : '?';
-  }
-  return out;
-}
 
 void put_utf16_z(std::string& out, const std::u16string& text) {
   for (const char16_t unit : text) put_u16(out, unit);
@@ -81,7 +71,7 @@ void put_link_info(std::string& out, const std::u16string& target) {
   put_u32(volume, 0x10);  // label offset
   volume += '\0';
 
-  const std::string ansi = ansi_text(target) + '\0';
+  const std::string ansi = platform::to_system_ansi(target) + '\0';
   const std::uint32_t volume_offset = kLinkInfoHeaderSize;
   const auto base_offset = static_cast<std::uint32_t>(volume_offset + volume.size());
   const auto suffix_offset = static_cast<std::uint32_t>(base_offset + ansi.size());
