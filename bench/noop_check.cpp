@@ -25,8 +25,8 @@ double seconds_since(Clock::time_point start) {
 int main() {
   constexpr int kFiles = 4096;
   std::random_device seed;
-  const auto root = std::filesystem::temp_directory_path() /
-                    ("quarnel-bench-noop-" + std::to_string(seed()));
+  const auto root =
+      std::filesystem::temp_directory_path() / ("quarnel-bench-noop-" + std::to_string(seed()));
   LauncherConfig client;
   client.folder = root;
   client.client = ClientKind::unity;
@@ -34,7 +34,8 @@ int main() {
   native.game = "Vormi.exe";
   HashCache cache;
   for (int i = 0; i < kFiles; ++i) {
-    const std::string path = "Data/" + std::to_string(i % 64) + "/file" + std::to_string(i) + ".bin";
+    const std::string path =
+        "Data/" + std::to_string(i % 64) + "/file" + std::to_string(i) + ".bin";
     const std::string content = "content of " + path;
     std::filesystem::create_directories((root / path).parent_path());
     std::ofstream(root / path, std::ios::binary) << content;
@@ -72,9 +73,10 @@ int main() {
     stat_best = std::min(stat_best, seconds_since(start));
     if (bytes == 0) return 1;
   }
-  std::printf("no-op check of %d files: plan step %.2f ms (of which reading hashcache.txt "
-              "%.2f ms), plain stat %.2f ms, ratio %.1f\n",
-              kFiles, plan_best * 1e3, read_best * 1e3, stat_best * 1e3, plan_best / stat_best);
+  std::printf(
+      "no-op check of %d files: plan step %.2f ms (of which reading hashcache.txt "
+      "%.2f ms), plain stat %.2f ms, ratio %.1f\n",
+      kFiles, plan_best * 1e3, read_best * 1e3, stat_best * 1e3, plan_best / stat_best);
   std::error_code ignored;
   std::filesystem::remove_all(root, ignored);
   return 0;
