@@ -205,6 +205,7 @@ TEST(RunUpdate, LauncherOnlyRunTouchesNoGameFile) {
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_FALSE(g.exists("Vormi.exe"));
   EXPECT_FALSE(g.exists(".quarnel_launcher/state.json"));
+  EXPECT_FALSE(g.exists(".quarnel_launcher/hashcache.txt"));
   EXPECT_EQ(g.messages.back(), status(RunStatus::UpToDate));
 }
 

@@ -151,7 +151,8 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   HashCache cache = options_.verify ? HashCache{} : read_hash_cache(data_);
   auto plan = plan_update(client_, program_, native, options_.launcher_only, cache);
   if (!plan) return fail(std::move(plan).error());
-  write_hash_cache(data_, cache);
+  // A launcher-only run looked at no game file and writes no state file.
+  if (!options_.launcher_only) write_hash_cache(data_, cache);
 
   const std::vector<FileEntry> downloads = plan->download_list();
   const std::uint64_t total = plan->total_bytes();
