@@ -216,14 +216,6 @@ Result<bool, std::error_code> ChildProcess::wait_for(std::chrono::milliseconds b
   return true;
 }
 
-Result<void, std::error_code> ChildProcess::wait() {
-  for (;;) {
-    auto ended = wait_for(std::chrono::hours(1));
-    if (!ended) return fail(ended.error());
-    if (*ended) return {};
-  }
-}
-
 std::error_code ChildProcess::terminate() {
   if (state_->ended) return {};
   return TerminateProcess(state_->process.get(), 1) ? std::error_code() : last_error();
@@ -232,15 +224,6 @@ std::error_code ChildProcess::terminate() {
 int ChildProcess::exit_code() const { return state_->exit_code; }
 const std::string& ChildProcess::output() const { return state_->output; }
 const std::string& ChildProcess::errors() const { return state_->errors; }
-
-Result<ProcessOutcome, std::error_code> run_process(const std::filesystem::path& program,
-                                                    const std::vector<std::string>& arguments,
-                                                    ChildInput input) {
-  auto child = ChildProcess::start(program, arguments, input);
-  if (!child) return fail(child.error());
-  if (auto waited = child->wait(); !waited) return fail(waited.error());
-  return ProcessOutcome{child->exit_code(), child->output(), child->errors()};
-}
 
 Result<void, std::error_code> start_detached(const std::filesystem::path& program,
                                              const std::vector<std::string>& arguments,
