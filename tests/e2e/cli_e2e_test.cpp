@@ -2,6 +2,7 @@
 
 #include "e2e/e2e_world.h"
 #include "game/game_fixture.h"
+#include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::e2e {
 namespace {
@@ -170,6 +171,35 @@ TEST_F(CliEndToEnd, NewLauncherIsStagedThenPutInPlaceAtTheNextStart) {
   EXPECT_EQ(read_text(world.launcher), next_launcher);
   EXPECT_TRUE(std::filesystem::exists(world.game.path() / "QuarnelLauncher.old"));
   EXPECT_FALSE(std::filesystem::exists(world.game.path() / "QuarnelLauncher.new"));
+}
+
+// The state a run leaves when it is killed in the middle of the swap: the journal lists the
+// moves, the first new file is in place with its old one in the backup folder, the second has
+// not moved yet. The next run puts the old file back, then installs the release properly.
+TEST_F(CliEndToEnd, RunKilledDuringTheSwapIsRepairedByTheNextRun) {
+  install_first_release();
+  ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
+  const std::string game = read_text(world.game.path() / "Vormi.exe");
+  world.publish(world.make_source("v2", {{"data.pack", "level data v2"}}), "live",
+                {"--version", "2", "--package", "12", "--game", "Vormi.exe"});
+
+  const auto data = world.game.path() / ".quarnel_launcher";
+  const std::string new_sha = sha256_hex("level data v2");
+  world.game.write(".quarnel_launcher/journal.json",
+                   R"({"files":[{"had_old":true,"path":"data.pack","sha":")" + new_sha +
+                       R"("},{"had_old":true,"path":"Vormi.exe","sha":")" + sha256_hex(game) +
+                       R"("}]})");
+  std::filesystem::create_directories(data / "backup");
+  std::filesystem::rename(world.game.path() / "data.pack", data / "backup" / "data.pack");
+  world.game.write("data.pack", "level data v2");
+
+  const RunResult repaired = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(repaired.exit_code, 0) << repaired.err;
+  EXPECT_EQ(read_text(world.game.path() / "data.pack"), "level data v2");
+  EXPECT_EQ(read_text(world.game.path() / "Vormi.exe"), game);
+  EXPECT_FALSE(std::filesystem::exists(data / "journal.json"));
+  EXPECT_FALSE(std::filesystem::exists(data / "backup"));
+  EXPECT_EQ(read_text(data / "state.json"), R"({"package":12,"version":2})");
 }
 
 TEST_F(CliEndToEnd, UnityClientFromItsOwnTree) {
