@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12, and only what is missing. Safe to run again.
+# With --windows it also installs what the Windows build and its tests need (MinGW-w64 and
+# Wine, which Debian installs outside PATH); the demo does without them.
 set -euo pipefail
 
 packages=(
@@ -7,9 +9,10 @@ packages=(
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libstb-dev time
   libsdl2-dev liblnk-utils
-  # The Windows build and its tests: MinGW-w64 and Wine (installed outside PATH).
-  g++-mingw-w64-x86-64 wine64
 )
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(g++-mingw-w64-x86-64 wine64)
+fi
 
 missing=()
 for package in "${packages[@]}"; do

@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh
+scripts/install-deps.sh --windows
 
 echo "== format check"
 mapfile -t sources < <(git ls-files '*.cpp' '*.h')
