@@ -1,6 +1,6 @@
 #include "chunked/stage_paths.h"
 
-#include <chrono>
+#include "platform/file_times.h"
 
 namespace quarnel {
 
@@ -31,16 +31,13 @@ std::string file_address(std::string_view manifest_url, std::string_view sha) {
 
 std::optional<std::uint64_t> regular_file_size(const std::filesystem::path& path) {
   std::error_code error;
-  const auto status = std::filesystem::symlink_status(path, error);
-  if (error || !std::filesystem::is_regular_file(status)) return std::nullopt;
-  // A file last written before 1970 has no stamp and counts as absent.
-  const auto written = std::filesystem::last_write_time(path, error);
-  if (error || std::chrono::file_clock::to_sys(written).time_since_epoch().count() < 0) {
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
     return std::nullopt;
   }
-  const auto size = std::filesystem::file_size(path, error);
-  if (error) return std::nullopt;
-  return size;
+  // A file last written before 1970 has no stamp and counts as absent.
+  const auto times = platform::read_file_times(path);
+  if (!times) return std::nullopt;
+  return times->size;
 }
 
 }  // namespace quarnel

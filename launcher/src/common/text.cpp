@@ -9,6 +9,11 @@ std::string ascii_lower(std::string_view text) {
   return lowered;
 }
 
+bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() &&
+         ascii_lower(text.substr(text.size() - suffix.size())) == ascii_lower(suffix);
+}
+
 std::optional<std::uint64_t> parse_u64(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;

@@ -11,6 +11,9 @@ namespace quarnel {
 // Lowers ASCII letters only; every other byte is kept.
 std::string ascii_lower(std::string_view text);
 
+// Whether the text ends with the suffix, ASCII letters compared without regard to case.
+bool ends_with_ignoring_case(std::string_view text, std::string_view suffix);
+
 // A decimal unsigned 64-bit number: digits only, an optional leading "+", no blanks.
 std::optional<std::uint64_t> parse_u64(std::string_view text);
 

@@ -66,8 +66,7 @@ bool is_plain_file_name(std::string_view name) {
 }
 
 bool is_plain_exe_name(std::string_view name) {
-  return is_plain_file_name(name) && name.size() >= 4 &&
-         ascii_lower(name.substr(name.size() - 4)) == ".exe";
+  return is_plain_file_name(name) && ends_with_ignoring_case(name, ".exe");
 }
 
 std::optional<std::string> derived_feed_address(std::string_view manifest) {

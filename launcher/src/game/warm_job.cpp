@@ -13,8 +13,8 @@ constexpr std::size_t kReadSize = 4194304;
 constexpr std::uint64_t kMostBytes = 4294967295;
 
 bool is_pack_name(const std::string& name) {
-  return is_plain_file_name(name) && name.size() > 5 &&
-         ascii_lower(name.substr(name.size() - 5)) == ".pack";
+  // At least one character before the dot.
+  return is_plain_file_name(name) && name.size() > 5 && ends_with_ignoring_case(name, ".pack");
 }
 
 bool is_regular(const std::filesystem::path& path) {

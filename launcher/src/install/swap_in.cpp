@@ -25,10 +25,6 @@ struct SwapFolders {
   fs::path backup;
 };
 
-bool is_program_name(std::string_view path) {
-  return path.size() >= 4 && ascii_lower(path.substr(path.size() - 4)) == ".exe";
-}
-
 std::vector<JournalEntry> plan_journal(const fs::path& client_folder,
                                        std::span<const FileEntry> files) {
   std::vector<JournalEntry> journal;
@@ -77,7 +73,7 @@ std::error_code move_into_place(const SwapFolders& folders, const JournalEntry& 
   fs::create_directories(target.parent_path(), error);
   if (error) return error;
   const fs::path staged = folders.stage / entry.sha;
-  if (is_program_name(entry.path)) {
+  if (ends_with_ignoring_case(entry.path, ".exe")) {
     if (const std::error_code mode_error = platform::make_executable(staged)) return mode_error;
   }
   if (copy) return copy_into_place(staged, target);

@@ -23,16 +23,12 @@
 namespace quarnel {
 namespace {
 
-bool is_exe(const std::string& path) {
-  return path.size() >= 4 && ascii_lower(path.substr(path.size() - 4)) == ".exe";
-}
-
 // Programs last, so that a game that cannot start yet is never newer than its data; each group
 // by its lower-cased path.
 void sort_for_swap(std::vector<FileEntry>& files) {
   std::stable_sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) {
-    const bool a_exe = is_exe(a.path);
-    const bool b_exe = is_exe(b.path);
+    const bool a_exe = ends_with_ignoring_case(a.path, ".exe");
+    const bool b_exe = ends_with_ignoring_case(b.path, ".exe");
     if (a_exe != b_exe) return !a_exe;
     return ascii_lower(a.path) < ascii_lower(b.path);
   });

@@ -29,8 +29,6 @@ bool is_sha256_text(const Json* value) {
   return true;
 }
 
-bool ends_with_exe(std::string_view name) { return ascii_lower(name).ends_with(".exe"); }
-
 Result<void, std::string> read_pieces(const Json& element, const std::string& path,
                                       FileEntry& entry) {
   const Json* chunk = member(element, "chunk");
@@ -91,7 +89,7 @@ Result<void, std::string> check_no_file_is_a_folder(const LowerPaths& lower_path
 }
 
 bool names_listed_exe(std::string_view name, const LowerPaths& lower_paths) {
-  return check_file_name(name).has_value() && ends_with_exe(name) &&
+  return check_file_name(name).has_value() && ends_with_ignoring_case(name, ".exe") &&
          lower_paths.contains(ascii_lower(name));
 }
 
