@@ -31,7 +31,9 @@ cp "$build/tools/quarnel-demo-game" "$main_src/Vormi.exe"
 printf 'Quarnel of Vormi demo data\n' >"$main_src/core.pack"
 printf 'settings=demo\n' >"$main_src/config.dll"
 # A large file, the same bytes on every run, split into 8 MiB pieces by the publisher.
-yes 'Quarnel of Vormi world data, the same bytes on every run.' | head -c 20983895 \
+# (head reads from a process substitution: `yes | head` would fail under pipefail once head
+# closes the pipe and yes dies of SIGPIPE.)
+head -c 20983895 < <(yes 'Quarnel of Vormi world data, the same bytes on every run.') \
   >"$main_src/world.pack"
 "$publish" release --key "$demo/key.pem" --src "$main_src" --out "$demo/server/updates/live" \
   --version 1 --package 101 --game Vormi.exe

@@ -29,3 +29,6 @@ cmake -S tests/win32 -B "$mingw" -G Ninja --toolchain "$PWD/cmake/mingw-w64.cmak
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$mingw"
 ctest --test-dir "$mingw" -L wine --output-on-failure
+
+echo "== the README's demo command, from a clean copy of the tree"
+scripts/check-demo.sh
