@@ -28,6 +28,16 @@ TEST(StartGame, ArgumentsFolderAndTicketReachTheGame) {
                 folder.path().string() + "\n");
 }
 
+TEST(StartGame, ARelativeFolderStartsTheGameFromItsAbsolutePath) {
+  TempFolder folder;
+  testing::install_demo_game(folder.path(), "Vormi.exe");
+  const auto relative = std::filesystem::relative(folder.path());
+  ASSERT_TRUE(relative.is_relative());
+  ASSERT_TRUE(start_game(client_in(relative), "Vormi.exe", std::nullopt, Environment()));
+  EXPECT_EQ(testing::wait_for_report(folder.path()),
+            "ticket: missing\nfolder: " + folder.path().string() + "\n");
+}
+
 TEST(StartGame, WithoutATicketAnInheritedOneIsRemoved) {
   TempFolder folder;
   testing::install_demo_game(folder.path(), "Vormi.exe");

@@ -10,8 +10,12 @@ Result<void, UpdateError> start_game(const LauncherConfig& client, const std::st
                                      const std::optional<std::string>& ticket,
                                      const Environment& environment) {
   if (!is_plain_file_name(program)) return fail(UpdateError::game_missing(program));
-  const std::filesystem::path path = client.folder / program;
+  // The game's folder becomes its working folder, so a relative program path would then be
+  // looked up from inside it: both must be absolute.
   std::error_code error;
+  const std::filesystem::path folder = std::filesystem::absolute(client.folder, error);
+  if (error) return fail(UpdateError::disk(program + ": " + system_text(error)));
+  const std::filesystem::path path = folder / program;
   if (!std::filesystem::is_regular_file(path, error)) {
     return fail(UpdateError::game_missing(program));
   }
@@ -23,7 +27,7 @@ Result<void, UpdateError> start_game(const LauncherConfig& client, const std::st
     game_environment.unset(variable);
   }
   const auto started =
-      platform::start_detached(path, client.args, game_environment.variables(), client.folder);
+      platform::start_detached(path, client.args, game_environment.variables(), folder);
   if (!started) return fail(UpdateError::disk(program + ": " + system_text(started.error())));
   return {};
 }
