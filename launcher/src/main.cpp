@@ -42,7 +42,9 @@ Modes launcher_modes(const Environment& environment) {
     return run_cli(run, transport, environment, std::cout, std::cerr);
   };
   modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,
-                       Lang lang) { uninstall(folder, program, lang); };
+                       Lang lang, bool assume_yes) {
+    return uninstall(UninstallRequest{folder, program, lang, assume_yes});
+  };
   return modes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "e2e/e2e_world.h"
 #include "game/game_fixture.h"
+#include "registry_sandbox.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::e2e {
@@ -235,12 +236,61 @@ TEST_F(CliEndToEnd, LocalStartWithAndWithoutBuild) {
   EXPECT_EQ(world.launch({"--play-local"}).exit_code, 0);
   EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
 
+  // A game folder given relative to the working folder.
+  forget_report();
+  const auto relative = std::filesystem::relative(world.game.path()).string();
+  EXPECT_EQ(world.launch({"--play-local", "--dir", relative}).exit_code, 0);
+  EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
+  forget_report();
+  EXPECT_EQ(world.launch({"--cli", "--dir", relative}).exit_code, 0);
+  EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
+
   std::filesystem::remove(world.game.path() / "Vormi.exe");
   const RunResult missing = world.launch({"--play-local", "--lang", "en"});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_EQ(missing.err,
             "The game program (Vormi.exe) is not in the folder. Update or download the game "
             "again.\n");
+}
+
+// Without a display the question cannot be asked: nothing happens unless "--yes" was given.
+TEST_F(CliEndToEnd, UninstallAsksOrTakesYesAndRefusesAFolderThatIsNotAnInstallation) {
+  RegistrySandbox registry;
+  const char* display = std::getenv("DISPLAY");
+  const std::optional<std::string> saved_display =
+      display ? std::optional<std::string>(display) : std::nullopt;
+  ::unsetenv("DISPLAY");
+  ::unsetenv("WAYLAND_DISPLAY");
+  install_first_release();
+  ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
+  world.game.write("saves/slot1.sav", "the player's");
+
+  const RunResult unasked = world.launch({"--uninstall", "--lang", "en"});
+  EXPECT_EQ(unasked.exit_code, 1);
+  EXPECT_NE(unasked.err.find("add --yes"), std::string::npos) << unasked.err;
+  EXPECT_TRUE(std::filesystem::exists(world.game.path() / "data.pack"));
+
+  const auto project = world.work.path() / "project";
+  world.work.write("project/unity/Assets/scene.unity", "mine");
+  const RunResult refused =
+      world.launch({"--uninstall", "--yes", "--lang", "en", "--dir", project.string()});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.err.find("is not a Quarnel of Vormi installation"), std::string::npos);
+  EXPECT_EQ(read_text(project / "unity" / "Assets" / "scene.unity"), "mine");
+  EXPECT_TRUE(std::filesystem::exists(world.launcher));
+
+  const RunResult removed = world.launch({"--uninstall", "--yes"});
+  EXPECT_EQ(removed.exit_code, 0) << removed.err;
+  EXPECT_TRUE(removed.out.starts_with("removed ")) << removed.out;
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "data.pack"));
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "launcher.json"));
+  // The delayed command removes the program a moment after the launcher ended.
+  for (int i = 0; i < 100 && std::filesystem::exists(world.launcher); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_FALSE(std::filesystem::exists(world.launcher));
+  EXPECT_EQ(read_text(world.game.path() / "saves" / "slot1.sav"), "the player's");
+  if (saved_display) ::setenv("DISPLAY", saved_display->c_str(), 1);
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ struct Harness {
   std::vector<std::string> calls;
   std::optional<CliRequest> request;
   std::optional<LocalStartRequest> local;
+  int uninstall_code = 0;
 
   int run(std::vector<std::string> args, bool with_modes = true) {
     args.insert(args.begin(), "quarnel-launcher");
@@ -36,7 +37,11 @@ struct Harness {
         local = r;
         return 0;
       };
-      modes.uninstall = [&](auto&&...) { calls.push_back("uninstall"); };
+      modes.uninstall = [&](const std::filesystem::path&, const std::filesystem::path&, Lang,
+                            bool assume_yes) {
+        calls.push_back(assume_yes ? "uninstall --yes" : "uninstall");
+        return uninstall_code;
+      };
       modes.setup_window = [&](auto&&...) {
         calls.push_back("setup");
         return 0;
@@ -137,6 +142,11 @@ TEST(Entry, ModeOrderPlayLocalThenUninstall) {
   Harness u;
   EXPECT_EQ(u.run({"--uninstall"}), 0);
   EXPECT_EQ(u.calls.back(), "uninstall");
+  // A refused uninstall's code is the process's; "--yes" reaches it.
+  Harness refused;
+  refused.uninstall_code = 1;
+  EXPECT_EQ(refused.run({"--yes", "--uninstall"}), 1);
+  EXPECT_EQ(refused.calls.back(), "uninstall --yes");
 }
 
 TEST(Entry, RestartedRunLeavesTheStagedLauncherAlone) {

@@ -36,14 +36,17 @@ class UninstallTest : public ::testing::Test {
          {"Game.exe", "data.pack", "engine.dll", "readme.txt", "QuarnelLauncher.exe",
           "launcher.json", "launcher.json.bak", ".quarnel_launcher/settings.json",
           ".quarnel_launcher/stage/x", "vormi_update/old.exe", "unity/Data/level.bin",
-          "unity/mine.txt", "saves/slot1.sav", "sub/x.dll"}) {
+          "unity/VormiUnity.exe", "unity/mine.txt", "saves/slot1.sav", "sub/x.dll"}) {
       root.write(fs::path("game") / name, "x");
     }
     root.write("outside/evil.exe", "not the game's");
     root.write("game/.quarnel_launcher/owned.json",
                R"({"files":["Game.exe","data.pack","../outside/evil.exe","sub/x.dll",)"
                R"("readme.txt","QUARNELLAUNCHER.EXE",42,"missing.dll","engine.dll"]})");
-    // A link inside a removed folder that points outside must not lead the removal there.
+    root.write(
+        "game/unity/.quarnel_launcher/owned.json",
+        R"({"files":["Data/level.bin","VormiUnity.exe","../outside/evil.exe","linked/evil.exe"]})");
+    // A link inside the Unity folder that points outside must not lead the removal there.
     fs::create_directory_symlink(root.path() / "outside", game / "unity" / "linked");
 
     desktop = root.path() / "Desktop";
@@ -55,7 +58,7 @@ class UninstallTest : public ::testing::Test {
     ASSERT_TRUE(register_uninstall({"Quarnel of Vormi", "0.1.0", "Quarnel of Vormi", game,
                                     game / "QuarnelLauncher.exe", 100}));
 
-    system.ask = [this](std::string_view title, std::string_view question) {
+    system.ask = [this](std::string_view title, std::string_view question) -> std::optional<bool> {
       asked.emplace_back(title);
       asked.emplace_back(question);
       return answer;
@@ -64,6 +67,11 @@ class UninstallTest : public ::testing::Test {
       delayed.emplace_back(program, folder);
     };
     system.out = &out;
+    system.err = &err;
+  }
+
+  UninstallResult run(const fs::path& program, Lang lang = Lang::en, bool assume_yes = false) {
+    return uninstall(UninstallRequest{game, program, lang, assume_yes}, system);
   }
 
   static void set_shell_folder(const char* name, const fs::path& folder) {
@@ -78,29 +86,34 @@ class UninstallTest : public ::testing::Test {
   fs::path desktop;
   fs::path programs;
   UninstallSystem system;
-  bool answer = true;
+  std::optional<bool> answer = true;
   std::vector<std::string> asked;
   std::vector<std::pair<fs::path, fs::path>> delayed;
   std::ostringstream out;
+  std::ostringstream err;
 };
 
 TEST_F(UninstallTest, YesRemovesExactlyWhatTheLauncherPutThereAndKeepsTheUsersFiles) {
-  const auto removed = uninstall(game, game / "QuarnelLauncher.exe", Lang::en, system);
+  const auto result = run(game / "QuarnelLauncher.exe");
 
   const std::vector<std::string> expected = {"Game.exe",
                                              "data.pack",
                                              "engine.dll",
                                              ".quarnel_launcher/",
                                              "vormi_update/",
-                                             "unity/",
+                                             "unity/Data/level.bin",
+                                             "unity/VormiUnity.exe",
+                                             "unity/.quarnel_launcher/",
                                              "launcher.json",
                                              "launcher.json.bak",
                                              (desktop / "Quarnel of Vormi.lnk").string(),
                                              (programs / "Quarnel of Vormi.lnk").string()};
-  EXPECT_EQ(removed, expected);
-  EXPECT_EQ(out.str(), "removed 10 item(s)\n");
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.removed, expected);
+  EXPECT_EQ(out.str(), "removed 12 item(s)\n");
   EXPECT_EQ(listing(game), (std::vector<std::string>{"QuarnelLauncher.exe", "readme.txt", "saves",
-                                                     "saves/slot1.sav", "sub", "sub/x.dll"}));
+                                                     "saves/slot1.sav", "sub", "sub/x.dll", "unity",
+                                                     "unity/linked", "unity/mine.txt"}));
   EXPECT_EQ(root.read("outside/evil.exe"), "not the game's");
   EXPECT_TRUE(fs::is_empty(desktop));
   EXPECT_TRUE(fs::is_empty(programs));
@@ -114,10 +127,21 @@ TEST_F(UninstallTest, YesRemovesExactlyWhatTheLauncherPutThereAndKeepsTheUsersFi
                        std::string(setup_text(SetupText::UninstallQuestion, Lang::en))}));
 }
 
+TEST_F(UninstallTest, AUnityFolderWithOnlyTheClientsFilesGoesWhole) {
+  fs::remove(game / "unity" / "mine.txt");
+  fs::remove(game / "unity" / "linked");
+  const auto result = run(game / "QuarnelLauncher.exe");
+  EXPECT_NE(std::find(result.removed.begin(), result.removed.end(), "unity/"),
+            result.removed.end());
+  EXPECT_FALSE(fs::exists(game / "unity"));
+}
+
 TEST_F(UninstallTest, NoChangesNothing) {
   answer = false;
   const auto before = listing(root.path());
-  EXPECT_TRUE(uninstall(game, game / "QuarnelLauncher.exe", Lang::pt, system).empty());
+  const auto result = run(game / "QuarnelLauncher.exe", Lang::pt);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_TRUE(result.removed.empty());
   EXPECT_EQ(listing(root.path()), before);
   EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
   EXPECT_TRUE(delayed.empty());
@@ -125,33 +149,71 @@ TEST_F(UninstallTest, NoChangesNothing) {
   EXPECT_EQ(asked.front(), setup_text(SetupText::UninstallTitle, Lang::pt));
 }
 
-TEST_F(UninstallTest, WithoutOwnedListTheLauncherFoldersFilesShortcutsAndEntryStillGo) {
-  fs::remove(game / ".quarnel_launcher" / "owned.json");
-  const auto removed =
-      uninstall(game, root.path() / "elsewhere" / "Launcher.exe", Lang::en, system);
-  EXPECT_EQ(removed.size(), 7u);
-  EXPECT_TRUE(fs::exists(game / "Game.exe"));
-  EXPECT_FALSE(fs::exists(game / "unity"));
+TEST_F(UninstallTest, AQuestionThatCannotBeShownRemovesNothingAndFailsUnlessYesWasGiven) {
+  answer = std::nullopt;
+  const auto before = listing(root.path());
+  const auto refused = run(game / "QuarnelLauncher.exe");
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(listing(root.path()), before);
+  EXPECT_TRUE(delayed.empty());
+  EXPECT_EQ(err.str(),
+            "quarnel-launcher: the uninstall question cannot be shown here (no display). Nothing "
+            "was removed. To uninstall without the question, add --yes.\n");
+
+  asked.clear();
+  const auto scripted = run(game / "QuarnelLauncher.exe", Lang::en, true);
+  EXPECT_EQ(scripted.exit_code, 0);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(scripted.removed.size(), 12u);
   EXPECT_FALSE(fs::exists(game / "launcher.json"));
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
-  // The program removed later is the running one, not the copy in the game folder.
-  ASSERT_EQ(delayed.size(), 1u);
-  EXPECT_EQ(delayed[0].first, root.path() / "elsewhere" / "Launcher.exe");
 }
 
-TEST_F(UninstallTest, AFolderLinkInPlaceOfTheUnityFolderIsRemovedWithoutEnteringIt) {
+TEST_F(UninstallTest, AFolderThatIsNotAnInstallationIsRefusedBeforeTheQuestion) {
+  // A player's own project with a "unity" folder, and the launcher run from elsewhere.
+  game = root.path() / "project";
+  root.write("project/unity/Assets/scene.unity", "mine");
+  root.write("project/Game.exe", "mine");
+  const auto before = listing(root.path());
+  const auto result = run(root.path() / "Downloads" / "QuarnelLauncher.exe");
+  EXPECT_EQ(result.exit_code, 1);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_TRUE(delayed.empty());
+  EXPECT_EQ(listing(root.path()), before);
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
+  EXPECT_EQ(err.str(), "quarnel-launcher: " + game.string() +
+                           " is not a Quarnel of Vormi installation (it has no launcher.json and "
+                           "no .quarnel_launcher folder). Nothing was removed.\n");
+}
+
+TEST_F(UninstallTest, WithoutOwnedListTheLauncherFoldersFilesShortcutsAndEntryStillGo) {
+  fs::remove(game / ".quarnel_launcher" / "owned.json");
+  const auto result = run(root.path() / "elsewhere" / "Launcher.exe");
+  EXPECT_EQ(result.removed.size(), 9u);
+  EXPECT_TRUE(fs::exists(game / "Game.exe"));
+  EXPECT_TRUE(fs::exists(game / "unity" / "mine.txt"));
+  EXPECT_FALSE(fs::exists(game / "launcher.json"));
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
+  // A launcher run from elsewhere with "--dir" stays; the copy inside the game folder goes.
+  ASSERT_EQ(delayed.size(), 1u);
+  EXPECT_EQ(delayed[0].first, game / "QuarnelLauncher.exe");
+  EXPECT_EQ(delayed[0].second, game);
+}
+
+TEST_F(UninstallTest, AFolderLinkInPlaceOfTheUnityFolderIsLeftAlone) {
   fs::remove_all(game / "unity");
   fs::create_directory_symlink(root.path() / "outside", game / "unity");
-  const auto removed = uninstall(game, game / "QuarnelLauncher.exe", Lang::en, system);
-  EXPECT_NE(std::find(removed.begin(), removed.end(), "unity/"), removed.end());
-  EXPECT_FALSE(fs::exists(fs::symlink_status(game / "unity")));
+  const auto result = run(game / "QuarnelLauncher.exe");
+  EXPECT_EQ(std::find_if(result.removed.begin(), result.removed.end(),
+                         [](const std::string& item) { return item.starts_with("unity"); }),
+            result.removed.end());
+  EXPECT_TRUE(fs::is_symlink(game / "unity"));
   EXPECT_EQ(root.read("outside/evil.exe"), "not the game's");
 }
 
 TEST_F(UninstallTest, ARelativeGameFolderReachesTheDelayedRemovalAsAnAbsolutePath) {
   const fs::path before = fs::current_path();
   fs::current_path(game);
-  (void)uninstall(".", "QuarnelLauncher.exe", Lang::en, system);
+  (void)uninstall(UninstallRequest{".", "QuarnelLauncher.exe", Lang::en, false}, system);
   fs::current_path(before);
   ASSERT_EQ(delayed.size(), 1u);
   EXPECT_EQ(delayed[0].first, fs::canonical(game) / "QuarnelLauncher.exe");

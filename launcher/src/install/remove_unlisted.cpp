@@ -6,6 +6,7 @@
 #include "config/user_settings.h"
 #include "install/layout_rule.h"
 #include "install/owned_list.h"
+#include "install/owned_paths.h"
 
 namespace quarnel {
 namespace {
@@ -20,32 +21,6 @@ std::set<std::string> kept_names(const fs::path& launcher_program, const NativeP
   kept.insert(ascii_lower(launcher_program.filename().string()));
   if (native.launcher) kept.insert(ascii_lower(*native.launcher));
   return kept;
-}
-
-// A plain file (nor folder nor link) that is reached from the client's folder without passing
-// through a link: a folder of a tree path may have been replaced by a link to elsewhere.
-bool is_plain_file_inside(const fs::path& folder, const fs::path& relative) {
-  fs::path current = folder;
-  std::error_code error;
-  for (auto part = relative.begin(); part != relative.end(); ++part) {
-    current /= *part;
-    const fs::file_status status = fs::symlink_status(current, error);
-    if (error) return false;
-    const bool last = std::next(part) == relative.end();
-    if (last)
-      return status.type() != fs::file_type::not_found && !fs::is_directory(status) &&
-             !fs::is_symlink(status);
-    if (!fs::is_directory(status)) return false;
-  }
-  return false;
-}
-
-// Removes the folders above a deleted file while they are empty, never the client's folder.
-void remove_emptied_folders(const fs::path& folder, const fs::path& relative) {
-  std::error_code error;
-  for (fs::path parent = relative.parent_path(); !parent.empty(); parent = parent.parent_path()) {
-    if (!fs::remove(folder / parent, error) || error) return;
-  }
 }
 
 }  // namespace

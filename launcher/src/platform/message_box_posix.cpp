@@ -6,7 +6,7 @@
 
 namespace quarnel::platform {
 
-bool ask_yes_no(std::string_view title, std::string_view question) {
+std::optional<bool> ask_yes_no(std::string_view title, std::string_view question) {
   constexpr int kYes = 1;
   constexpr int kNo = 0;
   const SDL_MessageBoxButtonData buttons[] = {
@@ -25,7 +25,7 @@ bool ask_yes_no(std::string_view title, std::string_view question) {
       nullptr,
   };
   int answer = -1;
-  if (SDL_ShowMessageBox(&box, &answer) != 0) return false;
+  if (SDL_ShowMessageBox(&box, &answer) != 0) return std::nullopt;
   return answer == kYes;
 }
 

@@ -5,9 +5,11 @@
 
 namespace quarnel::platform {
 
-bool ask_yes_no(std::string_view title, std::string_view question) {
-  return MessageBoxW(nullptr, to_wide(question).c_str(), to_wide(title).c_str(),
-                     MB_YESNO | MB_ICONINFORMATION) == IDYES;
+std::optional<bool> ask_yes_no(std::string_view title, std::string_view question) {
+  const int answer = MessageBoxW(nullptr, to_wide(question).c_str(), to_wide(title).c_str(),
+                                 MB_YESNO | MB_ICONINFORMATION);
+  if (answer == 0) return std::nullopt;
+  return answer == IDYES;
 }
 
 }  // namespace quarnel::platform

@@ -58,8 +58,7 @@ int run_modes(EntryContext& context, const Modes& modes, const StartOptions& opt
   }
   if (options.uninstall) {
     if (!modes.uninstall) return not_available(err, "uninstall");
-    modes.uninstall(base_folder, program, lang);
-    return 0;
+    return modes.uninstall(base_folder, program, lang, options.assume_yes);
   }
   if (!options.dir && !options.cli && !has_config_file(base_folder)) {
     if (!modes.setup_window) return not_available(err, "the setup window");

@@ -34,8 +34,9 @@ struct Modes {
   std::function<bool(const std::filesystem::path& program, const std::vector<std::string>& args)>
       apply_staged_launcher;
   std::function<int(const LocalStartRequest&)> local_start;
-  std::function<void(const std::filesystem::path& folder, const std::filesystem::path& program,
-                     Lang)>
+  // Returns the exit code; assume_yes is "--yes".
+  std::function<int(const std::filesystem::path& folder, const std::filesystem::path& program, Lang,
+                    bool assume_yes)>
       uninstall;
   std::function<int(const std::filesystem::path& program, Lang)> setup_window;
   std::function<int(const CliRequest&)> command_line;

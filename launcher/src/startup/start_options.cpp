@@ -36,6 +36,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
       options.allow_dev_unity = true;
     } else if (arg == "--uninstall") {
       options.uninstall = true;
+    } else if (arg == "--yes") {
+      options.assume_yes = true;
     } else if (arg == "--play-local") {
       options.play_local = true;
     } else if (arg == "--first-run" || arg == "--play") {

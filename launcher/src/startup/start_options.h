@@ -18,6 +18,7 @@ struct StartOptions {
   std::optional<ClientKind> client;
   std::optional<std::uint64_t> build;
   bool uninstall = false;
+  bool assume_yes = false;  // "--yes": uninstall without the question
   bool play_local = false;
   bool verify = false;
   bool allow_dev_unity = false;

@@ -6,12 +6,14 @@
 #include "config/launcher_config.h"
 #include "config/user_settings.h"
 #include "install/owned_list.h"
+#include "install/owned_paths.h"
 #include "manifest/path_rules.h"
 #include "platform/delayed_removal.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/remove_tree.h"
 #include "text/setup_texts.h"
+#include "text/uninstall_texts.h"
 #include "windows_integration/path_text.h"
 #include "windows_integration/shortcuts.h"
 #include "windows_integration/uninstall_entry.h"
@@ -49,12 +51,38 @@ void remove_owned_files(const std::filesystem::path& folder, std::vector<std::st
 
 void remove_launcher_folders(const std::filesystem::path& folder,
                              std::vector<std::string>& removed) {
-  for (const std::string_view name :
-       {kDataFolderName, std::string_view("vormi_update"), std::string_view("unity")}) {
+  for (const std::string_view name : {kDataFolderName, std::string_view("vormi_update")}) {
     const auto path = folder / path_from_text(name);
     // A link in a folder's place is deleted itself; nothing it points at is entered.
     if (is_folder(path) && !platform::remove_tree(path)) removed.push_back(std::string(name) + "/");
   }
+}
+
+bool is_real_folder(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() ==
+         std::filesystem::file_type::directory;
+}
+
+// The Unity client's folder may hold the player's own files, so only what its own owned list
+// names goes, with its data folder and the folders that this leaves empty.
+void remove_unity_client(const std::filesystem::path& folder, std::vector<std::string>& removed) {
+  const std::string name = "unity";
+  const auto unity = folder / name;
+  if (!is_real_folder(unity)) return;
+  for (const std::string& owned : read_owned(data_folder(unity))) {
+    if (!check_tree_path(owned)) continue;
+    const auto relative = path_from_text(owned);
+    if (!is_plain_file_inside(unity, relative) || !delete_file(unity / relative)) continue;
+    removed.push_back(name + "/" + owned);
+    remove_emptied_folders(unity, relative);
+  }
+  const auto data = unity / path_from_text(kDataFolderName);
+  if (is_real_folder(data) && !platform::remove_tree(data)) {
+    removed.push_back(name + "/" + std::string(kDataFolderName) + "/");
+  }
+  std::error_code error;
+  if (std::filesystem::remove(unity, error) && !error) removed.push_back(name + "/");
 }
 
 void remove_config_files(const std::filesystem::path& folder, std::vector<std::string>& removed) {
@@ -80,6 +108,44 @@ std::filesystem::path absolute_or_same(const std::filesystem::path& path) {
   return error ? path : absolute.lexically_normal();
 }
 
+// The folder's own path, without a trailing separator ("dir/." normalises to "dir/").
+std::filesystem::path folder_path(const std::filesystem::path& folder) {
+  std::filesystem::path path = absolute_or_same(folder);
+  if (!path.has_filename()) path = path.parent_path();
+  return path;
+}
+
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error_a;
+  std::error_code error_b;
+  const auto canonical_a = std::filesystem::weakly_canonical(a, error_a);
+  const auto canonical_b = std::filesystem::weakly_canonical(b, error_b);
+  return !error_a && !error_b && canonical_a == canonical_b;
+}
+
+// Only a launcher program inside the game folder is removed: the running one when it lies
+// there, otherwise the installed copy (a launcher run from elsewhere with "--dir" stays).
+std::filesystem::path program_to_remove(const std::filesystem::path& game_folder,
+                                        const std::filesystem::path& program) {
+  const auto running = absolute_or_same(program);
+  if (same_folder(running.parent_path(), game_folder)) return running;
+  return game_folder / path_from_text(kInstalledProgramName);
+}
+
+bool is_installation(const std::filesystem::path& folder) {
+  return is_file(folder / path_from_text(kConfigFileName)) || is_real_folder(data_folder(folder));
+}
+
+UninstallResult refuse(UninstallRefusal refusal, const UninstallRequest& request,
+                       const UninstallSystem& system) {
+  if (system.err != nullptr) {
+    *system.err << uninstall_refusal_text(refusal, display_path(folder_path(request.folder)),
+                                          request.lang)
+                << '\n';
+  }
+  return UninstallResult{1, {}};
+}
+
 }  // namespace
 
 UninstallSystem system_for_uninstall() {
@@ -93,33 +159,35 @@ UninstallSystem system_for_uninstall() {
   };
   system.environment = Environment(platform::process_environment());
   system.out = &std::cout;
+  system.err = &std::cerr;
   return system;
 }
 
-std::vector<std::string> uninstall(const std::filesystem::path& folder,
-                                   const std::filesystem::path& program, Lang lang,
-                                   const UninstallSystem& system) {
-  if (!system.ask(setup_text(SetupText::UninstallTitle, lang),
-                  setup_text(SetupText::UninstallQuestion, lang))) {
-    return {};
+UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem& system) {
+  const std::filesystem::path& folder = request.folder;
+  if (!is_installation(folder)) return refuse(UninstallRefusal::NotAnInstallation, request, system);
+  if (!request.assume_yes) {
+    const auto answer = system.ask(setup_text(SetupText::UninstallTitle, request.lang),
+                                   setup_text(SetupText::UninstallQuestion, request.lang));
+    if (!answer) return refuse(UninstallRefusal::CannotAsk, request, system);
+    if (!*answer) return {};
   }
-  std::vector<std::string> removed;
+  UninstallResult result;
+  std::vector<std::string>& removed = result.removed;
   remove_owned_files(folder, removed);
   remove_launcher_folders(folder, removed);
+  remove_unity_client(folder, removed);
   remove_config_files(folder, removed);
   remove_shortcuts(system.environment, removed);
   unregister_uninstall();
-  std::filesystem::path game_folder = absolute_or_same(folder);
-  // "dir/." normalises to "dir/"; the command wants the folder's own name at the end.
-  if (!game_folder.has_filename()) game_folder = game_folder.parent_path();
-  system.leave_delayed_removal(absolute_or_same(program), game_folder);
+  const std::filesystem::path game_folder = folder_path(folder);
+  system.leave_delayed_removal(program_to_remove(game_folder, request.program), game_folder);
   if (system.out != nullptr) *system.out << "removed " << removed.size() << " item(s)\n";
-  return removed;
+  return result;
 }
 
-void uninstall(const std::filesystem::path& folder, const std::filesystem::path& program,
-               Lang lang) {
-  (void)uninstall(folder, program, lang, system_for_uninstall());
+int uninstall(const UninstallRequest& request) {
+  return uninstall(request, system_for_uninstall()).exit_code;
 }
 
 }  // namespace quarnel

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -14,28 +15,42 @@ namespace quarnel {
 
 // What the uninstall needs from outside the game folder; tests supply their own.
 struct UninstallSystem {
-  // The Yes/No question (caption, message); true only for Yes.
-  std::function<bool(std::string_view title, std::string_view question)> ask;
+  // The Yes/No question (caption, message): true for Yes, false for No, nothing when it cannot
+  // be asked at all.
+  std::function<std::optional<bool>(std::string_view title, std::string_view question)> ask;
   // Leaves the command that deletes the program and then the emptied folder after the exit.
   std::function<void(const std::filesystem::path& program, const std::filesystem::path& folder)>
       leave_delayed_removal;
   Environment environment;  // for the shortcut folders
   std::ostream* out = nullptr;
+  std::ostream* err = nullptr;
 };
 
-// The system's message box, delayed removal, environment and standard output.
+// The system's message box, delayed removal, environment and standard streams.
 UninstallSystem system_for_uninstall();
 
-// Asks once, then removes the files the launcher installed (as owned.json names them), its data,
-// update and Unity folders, launcher.json and its backup, both shortcuts and the registry entry,
-// and leaves the delayed removal of the program and the folder. Every failure is skipped. Writes
-// "removed N item(s)" and returns what was removed, in order.
-std::vector<std::string> uninstall(const std::filesystem::path& folder,
-                                   const std::filesystem::path& program, Lang lang,
-                                   const UninstallSystem& system);
+struct UninstallRequest {
+  std::filesystem::path folder;   // the game folder
+  std::filesystem::path program;  // the running launcher program
+  Lang lang = Lang::pt;
+  bool assume_yes = false;  // "--yes": no question
+};
 
-// The uninstall of the "--uninstall" mode.
-void uninstall(const std::filesystem::path& folder, const std::filesystem::path& program,
-               Lang lang);
+struct UninstallResult {
+  int exit_code = 0;                 // 1 when refused before anything was asked or removed
+  std::vector<std::string> removed;  // what was removed, in order
+};
+
+// Refuses a folder that is not an installation. Otherwise asks once (unless assume_yes), then
+// removes the files the launcher installed (as owned.json names them), its data and update
+// folders, the Unity client's files (as its own owned.json names them) and its data folder,
+// launcher.json and its backup, both shortcuts and the registry entry, and leaves the delayed
+// removal of the launcher program inside the game folder and of the folder once it is empty.
+// The player's own files stay. Every failure of a removal is skipped. Writes "removed N
+// item(s)".
+UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem& system);
+
+// The uninstall of the "--uninstall" mode; returns the exit code.
+int uninstall(const UninstallRequest& request);
 
 }  // namespace quarnel

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/kinds.h"
+
+namespace quarnel {
+
+// Why "--uninstall" removed nothing without being answered No; written to standard error.
+enum class UninstallRefusal {
+  NotAnInstallation,  // the folder has neither launcher.json nor the launcher's data folder
+  CannotAsk,          // the question could not be shown and "--yes" was not given
+};
+
+std::string uninstall_refusal_text(UninstallRefusal refusal, std::string_view folder, Lang lang);
+
+}  // namespace quarnel
