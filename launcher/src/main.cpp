@@ -6,6 +6,7 @@
 #include "net/curl_transport.h"
 #include "platform/program_path.h"
 #include "platform/relaunch.h"
+#include "platform/terminal.h"
 #include "selfupdate/staged_launcher.h"
 #include "startup/entry.h"
 #include "windows_integration/uninstall.h"
@@ -38,6 +39,7 @@ Modes launcher_modes(const Environment& environment) {
                request.no_start, request.client,  UpdateOptions{}};
     run.options.allow_dev_unity = process_switches().allow_dev_unity;
     run.options.verify = process_switches().verify_all;
+    run.progress_line = platform::standard_error_is_terminal();
     CurlTransport transport(request.program);
     return run_cli(run, transport, environment, std::cout, std::cerr);
   };

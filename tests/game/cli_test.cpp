@@ -64,6 +64,24 @@ TEST(RunCli, InstallsThenStartsWithATicketAndTheArguments) {
                               cli.folder.path().string() + "\n");
 }
 
+TEST(RunCli, AProgressLineOnTheTerminalLeavesStandardOutputAsItIs) {
+  Cli cli;
+  game_release(5).publish(cli.transport, kManifest);
+  cli.run.progress_line = true;
+  cli.run.no_start = true;
+  EXPECT_EQ(cli.execute(), 0);
+  EXPECT_EQ(cli.out.str(),
+            "Looking for updates...\nChecking the game files...\nDownloading the update...\n"
+            "Installing the files...\nUpdate installed.\n");
+  // Drawn in place and wiped again: what remains on the line is blanks.
+  const std::string err = cli.err.str();
+  EXPECT_TRUE(err.starts_with("\r0 B / ")) << err;
+  EXPECT_NE(err.find("files 0/2"), std::string::npos) << err;
+  EXPECT_TRUE(err.ends_with("\r")) << err;
+  const std::string last_line = err.substr(err.rfind('\r', err.size() - 2) + 1);
+  EXPECT_EQ(last_line.find_first_not_of(" \r"), std::string::npos) << err;
+}
+
 TEST(RunCli, UpToDateWithNoStartPrintsAndStartsNothing) {
   Cli cli;
   game_release().publish(cli.transport, kManifest);

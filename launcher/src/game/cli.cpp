@@ -2,6 +2,7 @@
 
 #include "game/client_update.h"
 #include "game/start_game.h"
+#include "game/terminal_progress.h"
 #include "game/ticket.h"
 #include "text/error_text.h"
 #include "text/interface_texts.h"
@@ -42,13 +43,19 @@ int run_cli(const CliRun& run, Transport& transport, const Environment& environm
     err << error_text(UpdateError::config(std::string(kNoUnityAddress)), run.lang) << '\n';
     return 1;
   }
+  std::optional<TerminalProgress> progress_line;
+  if (run.progress_line) progress_line.emplace(err, run.lang, std::chrono::steady_clock::now);
   const auto print_status = [&](const UpdateProgress& message) {
     if (const auto* status = std::get_if<progress::Status>(&message)) {
+      if (progress_line) progress_line->clear();
       out << activity_text(static_cast<Activity>(status->code), run.lang) << '\n' << std::flush;
+    } else if (progress_line) {
+      progress_line->take(message);
     }
   };
   const auto outcome = update_for_client(run.config, run.client, run.launcher_program, run.options,
                                          transport, print_status);
+  if (progress_line) progress_line->clear();
   int exit_code = 0;
   if (!outcome) {
     err << error_text(outcome.error(), run.lang) << '\n';

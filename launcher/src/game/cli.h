@@ -18,6 +18,8 @@ struct CliRun {
   bool no_start = false;
   ClientKind client = ClientKind::main;
   UpdateOptions options;  // allow_dev_unity and verify from the process-wide switches
+  // `err` is a terminal: show a live progress line there while files download.
+  bool progress_line = false;
 };
 
 // Updates the chosen client and starts it, reporting each stage on `out` and every failure on
