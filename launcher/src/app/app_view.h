@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/kinds.h"
+#include "common/update_error.h"
+#include "common/update_progress.h"
+#include "config/launcher_links.h"
+#include "config/user_settings.h"
+#include "feed/feed.h"
+#include "install/update_transaction.h"
+
+namespace quarnel {
+
+// A texture of the toolkit, as an opaque number (0 is none), so that the controller can hold
+// news pictures without knowing the toolkit.
+using TextureRef = std::uint64_t;
+
+enum class UpdateStateKind : std::uint8_t { busy, ready, failed };
+
+// Recent download progress: seconds since the window opened, bytes done then.
+struct SpeedSample {
+  double seconds = 0;
+  std::uint64_t bytes = 0;
+
+  bool operator==(const SpeedSample&) const = default;
+};
+
+enum class NewsKind : std::uint8_t { loading, feed, none };
+
+// A picture address's texture, or nothing when it could not be fetched or decoded. An address
+// that is not a key has not arrived yet.
+using PictureMap = std::map<std::string, std::optional<TextureRef>>;
+
+// What the screens read of the controller in one frame. The pointers and spans refer to the
+// controller's own state and are valid for that frame only; screen tests point them at values
+// of their own.
+struct AppView {
+  Lang lang = Lang::pt;
+  ClientKind client = ClientKind::main;
+  std::string_view launcher_version;
+
+  UpdateStateKind update_state = UpdateStateKind::busy;
+  const UpdateOutcome* outcome = nullptr;  // when Ready
+  const UpdateError* error = nullptr;      // when Failed
+  RunStatus status = RunStatus::CheckingUpdates;
+  std::uint64_t bytes_done = 0;
+  std::uint64_t bytes_total = 0;
+  std::uint64_t files_done = 0;
+  std::uint64_t files_total = 0;
+  std::span<const SpeedSample> speed_samples;
+  double seconds_since_open = 0;  // the time base of the samples and of animations
+
+  const UpdateError* window_error = nullptr;  // a failed game start
+  UserSettings settings;
+  const LauncherLinks* links = nullptr;
+
+  std::string_view game_folder;   // as text, for the settings panel
+  std::string_view main_game;     // the main client's program name
+  std::string_view unity_game;    // the Unity client's program name
+  bool has_unity_client = false;  // the configuration names a Unity manifest
+
+  NewsKind news = NewsKind::loading;
+  const FeedOutcome* feed = nullptr;  // when news is a feed
+  const PictureMap* pictures = nullptr;
+};
+
+}  // namespace quarnel
