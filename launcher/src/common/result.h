@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -36,19 +37,34 @@ class [[nodiscard]] Result {
   bool has_value() const { return state_.index() == 0; }
   explicit operator bool() const { return has_value(); }
 
-  T& value() & { return std::get<0>(state_); }
-  const T& value() const& { return std::get<0>(state_); }
-  T&& value() && { return std::get<0>(std::move(state_)); }
+  // Asking a failed result for its value is a programming error, caught by the assertion in
+  // test builds; it never throws.
+  T& value() & { return *checked<0>(); }
+  const T& value() const& { return *checked<0>(); }
+  T&& value() && { return std::move(*checked<0>()); }
   T& operator*() & { return value(); }
   const T& operator*() const& { return value(); }
   T* operator->() { return &value(); }
   const T* operator->() const { return &value(); }
 
-  E& error() & { return std::get<1>(state_); }
-  const E& error() const& { return std::get<1>(state_); }
-  E&& error() && { return std::get<1>(std::move(state_)); }
+  E& error() & { return *checked<1>(); }
+  const E& error() const& { return *checked<1>(); }
+  E&& error() && { return std::move(*checked<1>()); }
 
  private:
+  template <std::size_t I>
+  auto* checked() {
+    auto* held = std::get_if<I>(&state_);
+    assert(held != nullptr);
+    return held;
+  }
+  template <std::size_t I>
+  const auto* checked() const {
+    const auto* held = std::get_if<I>(&state_);
+    assert(held != nullptr);
+    return held;
+  }
+
   std::variant<T, E> state_;
 };
 
@@ -64,12 +80,30 @@ class [[nodiscard]] Result<void, E> {
   explicit operator bool() const { return has_value(); }
   void value() const {}
 
-  E& error() & { return std::get<1>(error_); }
-  const E& error() const& { return std::get<1>(error_); }
-  E&& error() && { return std::get<1>(std::move(error_)); }
+  E& error() & { return *checked(); }
+  const E& error() const& { return *checked(); }
+  E&& error() && { return std::move(*checked()); }
 
  private:
+  E* checked() {
+    auto* held = std::get_if<1>(&error_);
+    assert(held != nullptr);
+    return held;
+  }
+  const E* checked() const {
+    const auto* held = std::get_if<1>(&error_);
+    assert(held != nullptr);
+    return held;
+  }
+
   std::variant<std::monostate, E> error_;
 };
+
+// Drops a result whose failure does not matter here, and says so where it happens: for the
+// optional features that fail silently (a settings save, a cache clean-up, a shortcut).
+template <class T, class E>
+void ignore_error(Result<T, E>&& result) {
+  static_cast<void>(result);
+}
 
 }  // namespace quarnel
