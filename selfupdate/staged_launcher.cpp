@@ -3,6 +3,7 @@
 #include "common/file_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "platform/replace_program.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel {
@@ -70,6 +71,26 @@ std::optional<std::string> verify_staged(const std::filesystem::path& program) {
   return expected;
 }
 
+std::filesystem::path program_named_by(const std::filesystem::path& running) {
+  if (running.extension() != ".old") return running;
+  return with_extension(running, "exe");
+}
+
+Repair repair_interrupted_replacement(const std::filesystem::path& program) {
+  if (exists_at_all(program)) return Repair::Intact;
+  std::error_code error;
+  if (verify_staged(program)) {
+    std::filesystem::rename(staged_program_path(program), program, error);
+    if (error) return Repair::Failed;
+    remove_quietly(staged_hash_path(program));
+    return Repair::NewInPlace;
+  }
+  const auto previous = previous_program_path(program);
+  if (!exists_at_all(previous)) return Repair::Intact;
+  std::filesystem::rename(previous, program, error);
+  return error ? Repair::Failed : Repair::PreviousBack;
+}
+
 ApplyOutcome apply_staged(const std::filesystem::path& program) {
   const auto staged_program = staged_program_path(program);
   const auto staged_hash = staged_hash_path(program);
@@ -81,16 +102,12 @@ ApplyOutcome apply_staged(const std::filesystem::path& program) {
     remove_quietly(staged_hash);
     return staged::Refused{};
   }
-  const auto previous = previous_program_path(program);
-  remove_quietly(previous);
-  std::error_code error;
-  std::filesystem::rename(program, previous, error);
-  if (error) return staged::Failed{"cannot move the running program: " + system_text(error)};
-  std::filesystem::rename(staged_program, program, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::rename(previous, program, ignored);
-    return staged::Failed{"cannot put the new program in place: " + system_text(error)};
+  if (const auto failure =
+          platform::replace_program(program, staged_program, previous_program_path(program))) {
+    const char* what = failure->step == platform::ReplaceProgramFailure::Step::keep_previous
+                           ? "cannot move the running program: "
+                           : "cannot put the new program in place: ";
+    return staged::Failed{what + system_text(failure->error)};
   }
   remove_quietly(staged_hash);
   return staged::InPlace{};

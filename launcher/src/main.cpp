@@ -15,21 +15,40 @@ namespace {
 
 using namespace quarnel;
 
-// Puts a staged launcher in place and hands the run to it with the same arguments.
-bool restart_into_staged(const std::filesystem::path& program, const std::vector<std::string>& args,
-                         const Environment& environment) {
-  if (!std::holds_alternative<staged::InPlace>(apply_staged(program))) return false;
+// Whether the program at `program` should take this run over: a staged launcher was put in
+// place, or a program that a replacement cut short had left missing was brought back while this
+// launcher runs under its previous name.
+bool program_took_over(const std::filesystem::path& running, const std::filesystem::path& program) {
+  const Repair repaired = repair_interrupted_replacement(program);
+  const bool applied = std::holds_alternative<staged::InPlace>(apply_staged(program));
+  return applied || (program != running &&
+                     (repaired == Repair::NewInPlace || repaired == Repair::PreviousBack));
+}
+
+// Hands the run to the launcher program with the same arguments. The exit code for this process,
+// or nothing when this process goes on.
+std::optional<int> restart_into_staged(const std::filesystem::path& running,
+                                       const std::vector<std::string>& args,
+                                       const Environment& environment, bool wait) {
+  const std::filesystem::path program = program_named_by(running);
+  if (!program_took_over(running, program)) return std::nullopt;
   Environment restarted = environment;
   restarted.set("QUARNEL_LAUNCHER_RESTARTED", "1");
   const std::vector<std::string> arguments(args.begin() + (args.empty() ? 0 : 1), args.end());
-  return !platform::relaunch(program, arguments, restarted.variables());
+  if (!wait) {
+    if (platform::relaunch(program, arguments, restarted.variables())) return std::nullopt;
+    return 0;
+  }
+  const auto ended = platform::relaunch_and_wait(program, arguments, restarted.variables());
+  if (!ended) return std::nullopt;
+  return *ended;
 }
 
 Modes launcher_modes(const Environment& environment) {
   Modes modes;
   modes.apply_staged_launcher = [&environment](const std::filesystem::path& program,
-                                               const std::vector<std::string>& args) {
-    return restart_into_staged(program, args, environment);
+                                               const std::vector<std::string>& args, bool wait) {
+    return restart_into_staged(program, args, environment, wait);
   };
   modes.local_start = [&environment](const LocalStartRequest& request) {
     return local_start(request.folder, request.build, request.lang, environment, std::cerr);

@@ -2,9 +2,10 @@
 
 #include <openssl/evp.h>
 
-#include <cerrno>
-#include <fstream>
+#include <algorithm>
 #include <vector>
+
+#include "platform/file_reader.h"
 
 namespace quarnel {
 namespace {
@@ -20,24 +21,21 @@ std::string hex_digest(const unsigned char* digest, unsigned int size) {
   return text;
 }
 
-std::error_code last_error(int fallback) {
-  return {errno != 0 ? errno : fallback, std::generic_category()};
-}
-
-// Hashes at most `length` bytes from the stream's current position. A length of UINT64_MAX
-// means "to the end"; otherwise the stream must hold the whole length.
-Result<std::string, std::error_code> hash_stream(std::ifstream& file, std::uint64_t length) {
+// Hashes at most `length` bytes from the reader's current position. A length of UINT64_MAX
+// means "to the end"; otherwise the file must hold the whole length.
+Result<std::string, std::error_code> hash_reader(platform::FileReader& reader,
+                                                 std::uint64_t length) {
   constexpr std::uint64_t kBlock = 1 << 20;
   Sha256Hasher hasher;
   std::vector<char> buffer(kBlock);
   std::uint64_t left = length;
-  while (file && left > 0) {
-    file.read(buffer.data(), static_cast<std::streamsize>(std::min(kBlock, left)));
-    const auto read = static_cast<std::uint64_t>(file.gcount());
-    hasher.update(buffer.data(), read);
-    if (length != UINT64_MAX) left -= read;
+  while (left > 0) {
+    const auto read = reader.read(buffer.data(), static_cast<std::size_t>(std::min(kBlock, left)));
+    if (!read) return fail(read.error());
+    if (*read == 0) break;
+    hasher.update(buffer.data(), *read);
+    if (length != UINT64_MAX) left -= *read;
   }
-  if (file.bad()) return fail(last_error(EIO));
   if (length != UINT64_MAX && left > 0) return fail(std::make_error_code(std::errc::io_error));
   return hasher.finish();
 }
@@ -62,22 +60,17 @@ std::string Sha256Hasher::finish() {
 }
 
 Result<std::string, std::error_code> sha256_file(const std::filesystem::path& path) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  // The stream sits on the C library, which leaves the reason of a failed open in errno.
-  if (!file) return fail(last_error(ENOENT));
-  return hash_stream(file, UINT64_MAX);
+  auto reader = platform::FileReader::open_regular(path);
+  if (!reader) return fail(reader.error());
+  return hash_reader(*reader, UINT64_MAX);
 }
 
 Result<std::string, std::error_code> sha256_file_range(const std::filesystem::path& path,
                                                        std::uint64_t offset, std::uint64_t length) {
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return fail(last_error(ENOENT));
-  if (!file.seekg(static_cast<std::streamoff>(offset))) {
-    return fail(std::make_error_code(std::errc::invalid_seek));
-  }
-  return hash_stream(file, length == UINT64_MAX ? UINT64_MAX - 1 : length);
+  auto reader = platform::FileReader::open_regular(path);
+  if (!reader) return fail(reader.error());
+  if (const std::error_code error = reader->seek(offset)) return fail(error);
+  return hash_reader(*reader, length == UINT64_MAX ? UINT64_MAX - 1 : length);
 }
 
 std::string sha256_hex(std::string_view bytes) {

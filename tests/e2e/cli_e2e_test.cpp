@@ -174,6 +174,52 @@ TEST_F(CliEndToEnd, NewLauncherIsStagedThenPutInPlaceAtTheNextStart) {
   EXPECT_FALSE(std::filesystem::exists(world.game.path() / "QuarnelLauncher.new"));
 }
 
+// In command-line mode the launcher that hands the run to its new program waits for it and ends
+// with its code: here the new program cannot reach the server.
+TEST_F(CliEndToEnd, HandedOverRunEndsWithTheNewLaunchersCode) {
+  const std::string next_launcher = read_text(built("launcher/quarnel-launcher")) + "v2";
+  world.publish(world.make_source("v1", {{"QuarnelLauncher.exe", next_launcher}}), "live",
+                {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--launcher",
+                 "QuarnelLauncher.exe"});
+  world.serve();
+  world.write_config();
+  ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
+
+  world.stop_server();
+  const RunResult handed_over = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(handed_over.exit_code, 1);
+  EXPECT_TRUE(handed_over.err.starts_with("Could not reach the update server.")) << handed_over.err;
+  EXPECT_EQ(read_text(world.launcher), next_launcher);
+}
+
+// A replacement killed after the program was moved aside and before the new one took its name
+// (where those are two steps) leaves no program. Started under the previous name, the launcher
+// puts the verified new program in place and hands the run to it.
+TEST_F(CliEndToEnd, LauncherStartedUnderThePreviousNameRepairsAMissingProgram) {
+  const std::string next_launcher = read_text(built("launcher/quarnel-launcher")) + "v2";
+  world.publish(world.make_source("v1", {{"QuarnelLauncher.exe", next_launcher}}), "live",
+                {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--launcher",
+                 "QuarnelLauncher.exe"});
+  world.serve();
+  world.write_config();
+  const auto previous = world.game.path() / "QuarnelLauncher.old";
+  std::filesystem::rename(world.launcher, previous);
+  world.game.write("QuarnelLauncher.new", next_launcher);
+  world.game.write("QuarnelLauncher.new.sha256", sha256_hex(next_launcher) + "\n");
+  std::filesystem::permissions(world.game.path() / "QuarnelLauncher.new",
+                               std::filesystem::perms::owner_all);
+
+  const RunResult repaired = run(previous, {"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(repaired.exit_code, 0) << repaired.err;
+  EXPECT_EQ(read_text(world.launcher), next_launcher);
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "QuarnelLauncher.new"));
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "QuarnelLauncher.new.sha256"));
+  // The new program found itself current: nothing was staged again.
+  EXPECT_EQ(repaired.out,
+            "Looking for updates...\nChecking the game files...\nDownloading the update...\n"
+            "Installing the files...\nUpdate installed.\n");
+}
+
 // The state a run leaves when it is killed in the middle of the swap: the journal lists the
 // moves, the first new file is in place with its old one in the backup folder, the second has
 // not moved yet. The next run puts the old file back, then installs the release properly.

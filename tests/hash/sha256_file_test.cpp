@@ -1,6 +1,7 @@
 #include "selfupdate/hash/sha256_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "temp_folder.h"
 
@@ -24,6 +25,31 @@ TEST(Sha256File, MissingFileIsAnError) {
   const auto digest = sha256_file(folder.path() / "missing");
   ASSERT_FALSE(digest);
   EXPECT_EQ(digest.error(), std::errc::no_such_file_or_directory);
+}
+
+// Opening a FIFO for reading waits for a writer; the hash refuses it (and a link to it, and a
+// folder) at once instead.
+TEST(Sha256File, OnlyARegularFileIsHashed) {
+  TempFolder folder;
+  const auto fifo = folder.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_symlink(fifo, folder.path() / "link");
+  std::filesystem::create_directories(folder.path() / "folder");
+  const struct {
+    const char* name;
+    std::errc error;
+  } cases[] = {{"fifo", std::errc::not_supported},
+               {"link", std::errc::not_supported},
+               {"folder", std::errc::is_a_directory}};
+  for (const auto& c : cases) {
+    const auto digest = sha256_file(folder.path() / c.name);
+    ASSERT_FALSE(digest) << c.name;
+    EXPECT_EQ(digest.error(), c.error) << c.name;
+    EXPECT_FALSE(sha256_file_range(folder.path() / c.name, 0, 1)) << c.name;
+  }
+  const auto linked = folder.write("file", "abc");
+  std::filesystem::create_symlink(linked, folder.path() / "file link");
+  EXPECT_EQ(sha256_file(folder.path() / "file link").value(), sha256_hex("abc"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "install/swap_in.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "install/journal.h"
 #include "install_fixture.h"
@@ -17,13 +18,11 @@ bool is_executable(const fs::path& path) {
 TEST(SwapIn, MovesEveryFileInAndLeavesNoJournalOrBackup) {
   ClientFolder client(ClientKind::unity);
   client.put("data.pack", "old data");
-  client.put("Data/level", "a folder stood here");  // a folder replaced by a file of its name
-  const std::vector<FileEntry> files{
-      client.stage_file("data.pack", "new data"), client.stage_file("Data", "now a file"),
-      client.stage_file("Maps/Deep/one.bin", "map"), client.stage_file("Game.EXE", "program")};
+  const std::vector<FileEntry> files{client.stage_file("data.pack", "new data"),
+                                     client.stage_file("Maps/Deep/one.bin", "map"),
+                                     client.stage_file("Game.EXE", "program")};
   ASSERT_TRUE(swap_in(client.config(), files));
   EXPECT_EQ(client.read("data.pack"), "new data");
-  EXPECT_EQ(client.read("Data"), "now a file");
   EXPECT_EQ(client.read("Maps/Deep/one.bin"), "map");
   EXPECT_TRUE(is_executable(client.folder() / "Game.EXE"));
   EXPECT_FALSE(is_executable(client.folder() / "data.pack"));
@@ -42,21 +41,22 @@ TEST(SwapIn, TwoListedFilesWithTheSameContentBothArrive) {
   EXPECT_TRUE(fs::is_empty(client.stage()));
 }
 
+// The player's own file stands where a folder of the second path must go: that move fails.
 TEST(SwapIn, AFailedMoveIsUndoneAndReportedAsInstallFailed) {
-  ClientFolder client;
+  ClientFolder client(ClientKind::unity);
   client.put("a.pack", "old a");
+  client.put("b", "the player's file");
   client.put("c.pack", "old c");
   const std::vector<FileEntry> files{client.stage_file("a.pack", "new a"),
-                                     client.stage_file("b.dll", "new b"),
+                                     client.stage_file("b/b.dll", "new b"),
                                      client.stage_file("c.pack", "new c")};
-  fs::remove(client.stage() / files[1].sha256);  // the second file cannot be moved
 
   const auto result = swap_in(client.config(), files);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind, UpdateError::Kind::InstallFailed);
-  EXPECT_EQ(result.error().text.rfind("b.dll: ", 0), 0u) << result.error().text;
+  EXPECT_EQ(result.error().text.rfind("b/b.dll: ", 0), 0u) << result.error().text;
   EXPECT_EQ(client.read("a.pack"), "old a");
-  EXPECT_FALSE(client.has("b.dll"));
+  EXPECT_EQ(client.read("b"), "the player's file");
   EXPECT_EQ(client.read("c.pack"), "old c");
   // The verified downloads wait in the stage folder for the next run.
   EXPECT_EQ(client.read(".quarnel_launcher/stage/" + files[0].sha256), "new a");
@@ -65,19 +65,61 @@ TEST(SwapIn, AFailedMoveIsUndoneAndReportedAsInstallFailed) {
   EXPECT_FALSE(fs::exists(client.backup()));
 }
 
-TEST(SwapIn, AFolderSetAsideComesBackWhole) {
+// A folder is never set aside for a listed file: it would be deleted with the backup folder.
+TEST(SwapIn, AFolderInTheWayStopsTheSwapAndKeepsEverythingInIt) {
   ClientFolder client(ClientKind::unity);
-  client.put("Data/inner/x.bin", "x");
-  const std::vector<FileEntry> files{client.stage_file("Data", "file"),
-                                     client.stage_file("Other/y.bin", "y")};
-  // A file where a folder of the second path must go.
-  client.put("Other", "in the way of the folder Other");
+  client.put("a.pack", "old a");
+  client.put("Data/inner/x.bin", "the player's own");
+  const std::vector<FileEntry> files{client.stage_file("a.pack", "new a"),
+                                     client.stage_file("Data", "file")};
   const auto result = swap_in(client.config(), files);
   ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().kind, UpdateError::Kind::InstallFailed);
-  EXPECT_EQ(result.error().text.rfind("Other/y.bin: ", 0), 0u) << result.error().text;
-  EXPECT_EQ(client.read("Data/inner/x.bin"), "x");
-  EXPECT_EQ(client.read("Other"), "in the way of the folder Other");
+  EXPECT_EQ(result.error(), UpdateError::disk("Data: a folder is in the way of this file"));
+  EXPECT_EQ(client.read("Data/inner/x.bin"), "the player's own");
+  EXPECT_EQ(client.read("a.pack"), "old a");
+  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+}
+
+// A link is set aside itself: what it points to is neither replaced nor deleted. A FIFO is
+// moved like any file, never opened.
+TEST(SwapIn, ALinkOrFifoAtAListedPathIsReplacedItself) {
+  ClientFolder client;
+  const auto target = client.outside().write("target.pack", "not ours");
+  fs::create_symlink(target, client.folder() / "data.pack");
+  ASSERT_EQ(::mkfifo((client.folder() / "pipe.pack").c_str(), 0600), 0);
+  const std::vector<FileEntry> files{client.stage_file("data.pack", "new data"),
+                                     client.stage_file("pipe.pack", "new pipe")};
+  ASSERT_TRUE(swap_in(client.config(), files));
+  EXPECT_FALSE(fs::is_symlink(client.folder() / "data.pack"));
+  EXPECT_EQ(client.read("data.pack"), "new data");
+  EXPECT_EQ(client.read("pipe.pack"), "new pipe");
+  EXPECT_EQ(client.outside().read("target.pack"), "not ours");
+}
+
+// Every download is flushed to the disk before the journal names it; one that cannot be flushed
+// (here: it is gone) stops the swap before anything moves.
+TEST(SwapIn, AStagedFileThatCannotBeFlushedStopsBeforeTheJournal) {
+  ClientFolder client;
+  client.put("a.pack", "old a");
+  const std::vector<FileEntry> files{client.stage_file("a.pack", "new a"),
+                                     client.stage_file("b.dll", "new b")};
+  fs::remove(client.stage() / files[1].sha256);
+  const auto result = swap_in(client.config(), files);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(),
+            UpdateError::disk("flush the download of b.dll: No such file or directory"));
+  EXPECT_EQ(client.read("a.pack"), "old a");
+  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+}
+
+// The new launcher's staged file is still needed after the swap, when a game file has the same
+// content.
+TEST(SwapIn, AKeptStagedFileStaysInTheStage) {
+  ClientFolder client;
+  const std::vector<FileEntry> files{client.stage_file("copy.exe", "launcher")};
+  ASSERT_TRUE(swap_in(client.config(), files, std::vector<std::string>{files[0].sha256}));
+  EXPECT_EQ(client.read("copy.exe"), "launcher");
+  EXPECT_EQ(client.read(".quarnel_launcher/stage/" + files[0].sha256), "launcher");
 }
 
 TEST(SwapIn, AFailedUndoIsRollbackFailedAndKeepsJournalAndBackup) {
@@ -87,8 +129,9 @@ TEST(SwapIn, AFailedUndoIsRollbackFailedAndKeepsJournalAndBackup) {
   // folder that is not empty, so it cannot be deleted either.
   FileEntry odd{"a.pack", "not-a-digest", std::nullopt, {}, 0};
   client.put(".quarnel_launcher/stage/not-a-digest/inner", "x");
-  const std::vector<FileEntry> files{odd, client.stage_file("b.pack", "b")};
-  fs::remove(client.stage() / files[1].sha256);
+  // A file where the folder of the second path must go makes the second move fail.
+  client.put("x", "in the way");
+  const std::vector<FileEntry> files{odd, client.stage_file("x/b.pack", "b")};
 
   const auto result = swap_in(client.config(), files);
   ASSERT_FALSE(result);
@@ -97,7 +140,7 @@ TEST(SwapIn, AFailedUndoIsRollbackFailedAndKeepsJournalAndBackup) {
   const auto journal = read_journal(client.data());
   ASSERT_TRUE(journal);
   EXPECT_EQ(*journal, (std::vector<JournalEntry>{{true, "a.pack", "not-a-digest"},
-                                                 {false, "b.pack", files[1].sha256}}));
+                                                 {false, "x/b.pack", files[1].sha256}}));
   EXPECT_EQ(client.read(".quarnel_launcher/backup/a.pack"), "old a");
 }
 

@@ -1,12 +1,14 @@
 #include "install/update_transaction.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "chunked/stage_paths.h"
 #include "common/text.h"
 #include "fakes/fake_transport.h"
 #include "fakes/test_release.h"
 #include "install/free_space.h"
+#include "install/run_lock.h"
 #include "selfupdate/hash/sha256_file.h"
 #include "selfupdate/staged_launcher.h"
 #include "temp_folder.h"
@@ -196,6 +198,78 @@ TEST(RunUpdate, NewLauncherIsStagedNotSwapped) {
   ASSERT_TRUE(again);
   EXPECT_FALSE(again->launcher_staged);
   EXPECT_EQ(g.messages.back(), status(RunStatus::UpToDate));
+}
+
+// The launcher and a game file share one staged download: the swap must leave it for the
+// launcher staging that follows.
+TEST(RunUpdate, NewLauncherWithTheContentOfAGameFileIsStagedInTheSameRun) {
+  Game g;
+  ASSERT_TRUE(g.run(first_release()));
+  TestRelease next = first_release();
+  next.files[2].content = "launcher v2";
+  next.files.push_back({"LauncherCopy.exe", "launcher v2"});
+  const auto outcome = g.run(next);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_TRUE(outcome->launcher_staged);
+  EXPECT_EQ(g.read("LauncherCopy.exe"), "launcher v2");
+  EXPECT_EQ(verify_staged(g.program), sha256_hex("launcher v2"));
+  EXPECT_FALSE(g.exists(".quarnel_launcher/stage"));
+}
+
+TEST(RunUpdate, AFolderInTheWayOfAListedFileIsNamedAndKept) {
+  Game g;
+  ASSERT_TRUE(g.run(first_release()));
+  std::filesystem::remove(g.folder.path() / "data.pack");
+  g.folder.write("data.pack/saves/slot1", "the player's save");
+  for (const bool verify : {false, true}) {
+    g.options.verify = verify;
+    const auto outcome = g.run(first_release());
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error(), UpdateError::disk("data.pack: a folder is in the way of this file"));
+    EXPECT_EQ(g.read("data.pack/saves/slot1"), "the player's save");
+  }
+}
+
+// Hashing a FIFO would wait for a writer forever. A link at a listed path is replaced by the
+// listed file; what it points to stays as it was.
+TEST(RunUpdate, ALinkToAFifoIsReplacedWithoutOpeningIt) {
+  Game g;
+  ASSERT_TRUE(g.run(first_release()));
+  TempFolder elsewhere;
+  const auto fifo = elsewhere.path() / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::remove(g.folder.path() / "data.pack");
+  std::filesystem::create_symlink(fifo, g.folder.path() / "data.pack");
+  g.options.verify = true;
+  const auto outcome = g.run(first_release());
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(outcome->installed, std::vector<std::string>{"data.pack"});
+  EXPECT_FALSE(std::filesystem::is_symlink(g.folder.path() / "data.pack"));
+  EXPECT_EQ(g.read("data.pack"), "data v1");
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+}
+
+// While one run holds the folder, another gives up after its wait and changes nothing.
+TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
+  Game g;
+  std::filesystem::create_directories(g.folder.path() / ".quarnel_launcher");
+  auto held = lock_for_update(g.folder.path() / ".quarnel_launcher", std::chrono::milliseconds(0));
+  ASSERT_TRUE(held);
+  g.options.lock_wait = std::chrono::milliseconds(200);
+  const auto start = std::chrono::steady_clock::now();
+  const auto busy = g.run(first_release());
+  ASSERT_FALSE(busy);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_TRUE(is_folder_busy(busy.error()));
+  EXPECT_EQ(busy.error(), UpdateError::disk("lock the launcher folder: another launcher is "
+                                            "updating this game folder"));
+  EXPECT_FALSE(g.exists("Vormi.exe"));
+  EXPECT_EQ(g.transport.count("fetch"), 0u);
+
+  held = lock_for_update(g.folder.path() / "elsewhere", std::chrono::milliseconds(0));
+  ASSERT_FALSE(held);  // no such folder: the reason is the system's
+  EXPECT_FALSE(is_folder_busy(held.error()));
+  EXPECT_TRUE(held.error().text.starts_with("lock the launcher folder: No such file"));
 }
 
 TEST(RunUpdate, LauncherOnlyRunTouchesNoGameFile) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "selfupdate/hash/sha256_file.h"
 #include "temp_folder.h"
 
@@ -77,6 +79,67 @@ TEST(StagedLauncher, ProgramThatCannotBeMovedAsideKeepsTheStage) {
   EXPECT_TRUE(s.exists("QuarnelLauncher.new"));
   EXPECT_TRUE(s.exists("QuarnelLauncher.new.sha256"));
   EXPECT_EQ(s.folder.read("QuarnelLauncher.exe"), "old program");
+}
+
+// The states a replacement leaves when it is killed after each of its steps, and what the next
+// start makes of them: the program path ends up holding a whole program every time.
+TEST(StagedLauncher, EveryStateOfAKilledReplacementIsRepairedByTheNextStart) {
+  const std::string hash = sha256_hex("new program") + "\n";
+  const struct {
+    const char* state;
+    std::map<std::string, std::string> files;
+    Repair repair;
+    std::size_t applied;  // the ApplyOutcome that follows: 0 nothing, 1 refused, 2 in place
+  } cases[] = {
+      {"the previous program kept by a second name",
+       {{"QuarnelLauncher.exe", "old program"},
+        {"QuarnelLauncher.old", "old program"},
+        {"QuarnelLauncher.new", "new program"},
+        {"QuarnelLauncher.new.sha256", hash}},
+       Repair::Intact,
+       2},
+      {"the new program in place, its hash left",
+       {{"QuarnelLauncher.exe", "new program"},
+        {"QuarnelLauncher.old", "old program"},
+        {"QuarnelLauncher.new.sha256", hash}},
+       Repair::Intact,
+       1},
+      {"the program moved aside, the new one not yet in place",
+       {{"QuarnelLauncher.old", "old program"},
+        {"QuarnelLauncher.new", "new program"},
+        {"QuarnelLauncher.new.sha256", hash}},
+       Repair::NewInPlace,
+       0},
+  };
+  for (const auto& c : cases) {
+    TempFolder folder;
+    const auto program = folder.path() / "QuarnelLauncher.exe";
+    for (const auto& [name, content] : c.files) folder.write(name, content);
+    EXPECT_EQ(repair_interrupted_replacement(program), c.repair) << c.state;
+    EXPECT_EQ(apply_staged(program).index(), c.applied) << c.state;
+    EXPECT_EQ(folder.read("QuarnelLauncher.exe"), "new program") << c.state;
+    EXPECT_EQ(folder.read("QuarnelLauncher.old"), "old program") << c.state;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "QuarnelLauncher.new")) << c.state;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "QuarnelLauncher.new.sha256")) << c.state;
+  }
+}
+
+TEST(StagedLauncher, AMissingProgramWithoutAValidNewOneGetsThePreviousBack) {
+  Stage s;
+  std::filesystem::rename(s.program, s.folder.path() / "QuarnelLauncher.old");
+  s.stage(sha256_hex("something else"));
+  EXPECT_EQ(repair_interrupted_replacement(s.program), Repair::PreviousBack);
+  EXPECT_EQ(s.folder.read("QuarnelLauncher.exe"), "old program");
+  EXPECT_FALSE(s.exists("QuarnelLauncher.old"));
+
+  TempFolder empty;
+  EXPECT_EQ(repair_interrupted_replacement(empty.path() / "QuarnelLauncher.exe"), Repair::Intact);
+}
+
+TEST(StagedLauncher, AStartUnderThePreviousNameLooksAfterTheProgram) {
+  EXPECT_EQ(program_named_by("/g/QuarnelLauncher.old"), "/g/QuarnelLauncher.exe");
+  EXPECT_EQ(program_named_by("/g/QuarnelLauncher.exe"), "/g/QuarnelLauncher.exe");
+  EXPECT_EQ(program_named_by("/g/quarnel-launcher"), "/g/quarnel-launcher");
 }
 
 }  // namespace

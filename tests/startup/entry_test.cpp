@@ -25,6 +25,7 @@ struct Harness {
   std::optional<CliRequest> request;
   std::optional<LocalStartRequest> local;
   int uninstall_code = 0;
+  std::optional<int> handed_over;  // what the staged-launcher step answers
 
   int run(std::vector<std::string> args, bool with_modes = true) {
     args.insert(args.begin(), "quarnel-launcher");
@@ -56,9 +57,9 @@ struct Harness {
         request = r;
         return 0;
       };
-      modes.apply_staged_launcher = [&](auto&&...) {
-        calls.push_back("staged");
-        return false;
+      modes.apply_staged_launcher = [&](const auto&, const auto&, bool wait) -> std::optional<int> {
+        calls.push_back(wait ? "staged, waiting" : "staged");
+        return handed_over;
       };
     }
     return run_entry(context, modes);
@@ -154,6 +155,19 @@ TEST(Entry, RestartedRunLeavesTheStagedLauncherAlone) {
   h.environment.set("QUARNEL_LAUNCHER_RESTARTED", "");
   EXPECT_EQ(h.run({"--play-local"}), 0);
   EXPECT_EQ(h.calls, std::vector<std::string>{"local"});
+}
+
+// The new program's code is this process's code; the command-line mode asks to wait for it.
+TEST(Entry, HandedOverRunEndsWithTheCodeOfTheNewProgram) {
+  Harness cli;
+  cli.folder.write("launcher.json", kValidConfig);
+  cli.handed_over = 1;
+  EXPECT_EQ(cli.run({"--cli"}), 1);
+  EXPECT_EQ(cli.calls, std::vector<std::string>{"staged, waiting"});
+  Harness window;
+  window.handed_over = 0;
+  EXPECT_EQ(window.run({}), 0);
+  EXPECT_EQ(window.calls, std::vector<std::string>{"staged"});
 }
 
 TEST(Entry, LanguageFromOptionThenEnvironment) {

@@ -2,7 +2,10 @@
 #include <windows.h>
 
 #include "platform/disk_space.h"
+#include "platform/file_reader.h"
+#include "platform/file_sync.h"
 #include "platform/file_times.h"
+#include "platform/folder_lock.h"
 #include "platform/random_bytes.h"
 #include "platform/remove_tree.h"
 #include "temp_folder.h"
@@ -69,6 +72,39 @@ TEST(RandomBytes, TheSystemSourceFillsTheWholeBuffer) {
   EXPECT_NE(first, second);
   EXPECT_NE(std::vector<std::uint8_t>(first.end() - 16, first.end()),
             std::vector<std::uint8_t>(16));
+}
+
+TEST(FolderLock, ASecondHolderWaitsThenGivesUpUntilTheFirstLetsGo) {
+  TempFolder root;
+  auto first = FolderLock::acquire(root.path(), "update.lock", std::chrono::milliseconds(0));
+  ASSERT_TRUE(first) << first.error().message();
+  const auto second =
+      FolderLock::acquire(root.path(), "update.lock", std::chrono::milliseconds(100));
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error(), std::errc::resource_unavailable_try_again);
+  first = FolderLock::acquire(root.path() / "missing", "update.lock", std::chrono::milliseconds(0));
+  ASSERT_FALSE(first);  // the earlier lock is dropped with the value it replaced
+  EXPECT_TRUE(FolderLock::acquire(root.path(), "update.lock", std::chrono::milliseconds(0)));
+}
+
+TEST(FileReader, ReadsAFileAndRefusesAFolder) {
+  TempFolder root;
+  auto reader = FileReader::open_regular(root.write("f.bin", "abcdef"));
+  ASSERT_TRUE(reader);
+  ASSERT_FALSE(reader->seek(2));
+  char buffer[16];
+  const auto read = reader->read(buffer, sizeof buffer);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(std::string(buffer, *read), "cdef");
+  std::filesystem::create_directories(root.path() / "folder");
+  EXPECT_FALSE(FileReader::open_regular(root.path() / "folder"));
+}
+
+TEST(FileSync, FlushesAFileAndReportsAMissingOne) {
+  TempFolder root;
+  EXPECT_FALSE(sync_file(root.write("f.bin", "x")));
+  EXPECT_TRUE(sync_file(root.path() / "missing"));
+  EXPECT_FALSE(sync_folder(root.path()));
 }
 
 }  // namespace

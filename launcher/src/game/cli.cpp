@@ -4,6 +4,7 @@
 #include "game/start_game.h"
 #include "game/terminal_progress.h"
 #include "game/ticket.h"
+#include "install/run_lock.h"
 #include "text/error_text.h"
 #include "text/interface_texts.h"
 
@@ -14,7 +15,7 @@ using Kind = UpdateError::Kind;
 
 // Whether the game is started after a failed update.
 bool starts_after_failure(const UpdateError& error, const CliRun& run) {
-  if (run.no_start) return false;
+  if (run.no_start || is_folder_busy(error)) return false;
   switch (error.kind) {
     case Kind::RollbackFailed:
     case Kind::Config:

@@ -10,6 +10,13 @@ namespace quarnel {
 // looked at itself, never followed.
 bool anything_at(const std::filesystem::path& path);
 
+// Whether a folder itself (not a link to one) stands at the path.
+bool folder_at(const std::filesystem::path& path);
+
+// "path: a folder is in the way of this file": a listed file cannot be checked or installed
+// while a folder of its name stands there, and the folder is never moved or deleted for it.
+std::string folder_in_the_way(std::string_view relative_path);
+
 // "path: system text", the form in which a failed file operation is reported.
 std::string path_failure(std::string_view relative_path, const std::error_code& error);
 

@@ -1,6 +1,8 @@
 #include "install/swap_in.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "common/file_text.h"
@@ -11,6 +13,7 @@
 #include "install/journal.h"
 #include "install/roll_back.h"
 #include "platform/file_mode.h"
+#include "platform/file_sync.h"
 #include "platform/remove_tree.h"
 
 namespace quarnel {
@@ -35,13 +38,54 @@ std::vector<JournalEntry> plan_journal(const fs::path& client_folder,
   return journal;
 }
 
+// The first listed path at which a folder stands, as its error text.
+std::optional<std::string> folder_in_the_way_of(const fs::path& client_folder,
+                                                std::span<const FileEntry> files) {
+  for (const FileEntry& file : files) {
+    if (folder_at(client_folder / file.path)) return folder_in_the_way(file.path);
+  }
+  return std::nullopt;
+}
+
+// The downloads reach the disk before the journal names them: otherwise a power cut after the
+// moves could leave a game file renamed into place but empty.
+Result<void, UpdateError> flush_staged(const fs::path& stage, std::span<const FileEntry> files) {
+  std::set<std::string_view> flushed;
+  for (const FileEntry& file : files) {
+    if (!flushed.insert(file.sha256).second) continue;
+    if (const std::error_code error = platform::sync_file(stage / file.sha256)) {
+      return fail(UpdateError::disk("flush the download of " + path_failure(file.path, error)));
+    }
+  }
+  if (const std::error_code error = platform::sync_folder(stage)) {
+    return fail(UpdateError::disk("flush the stage folder: " + system_text(error)));
+  }
+  return {};
+}
+
+// Best effort: the folders that received files get their new names on the disk before the
+// journal goes.
+void flush_targets(const fs::path& client_folder, const std::vector<JournalEntry>& journal) {
+  std::set<fs::path> folders;
+  for (const JournalEntry& entry : journal) {
+    folders.insert((client_folder / entry.path).parent_path());
+  }
+  for (const fs::path& folder : folders) static_cast<void>(platform::sync_folder(folder));
+}
+
 // Two listed files with the same content share one staged file. Every use but the last gets a
-// copy, so that the staged file is still there for the next one.
-std::vector<bool> needs_copy(const std::vector<JournalEntry>& journal) {
+// copy, so that the staged file is still there for the next one; a staged file that must stay
+// (the new launcher's, staged after the swap) is copied at every use.
+std::vector<bool> needs_copy(const std::vector<JournalEntry>& journal,
+                             std::span<const std::string> keep_staged) {
   std::map<std::string_view, std::size_t> last_use;
   for (std::size_t i = 0; i < journal.size(); ++i) last_use[journal[i].sha] = i;
   std::vector<bool> copy(journal.size());
-  for (std::size_t i = 0; i < journal.size(); ++i) copy[i] = last_use[journal[i].sha] != i;
+  for (std::size_t i = 0; i < journal.size(); ++i) {
+    const bool kept =
+        std::find(keep_staged.begin(), keep_staged.end(), journal[i].sha) != keep_staged.end();
+    copy[i] = kept || last_use[journal[i].sha] != i;
+  }
   return copy;
 }
 
@@ -83,8 +127,9 @@ std::error_code move_into_place(const SwapFolders& folders, const JournalEntry& 
 
 // The "path: reason" of the first move that failed, or nothing when all moved.
 std::optional<std::string> move_all(const SwapFolders& folders,
-                                    const std::vector<JournalEntry>& journal) {
-  const std::vector<bool> copy = needs_copy(journal);
+                                    const std::vector<JournalEntry>& journal,
+                                    std::span<const std::string> keep_staged) {
+  const std::vector<bool> copy = needs_copy(journal, keep_staged);
   for (std::size_t i = 0; i < journal.size(); ++i) {
     if (const std::error_code error = move_into_place(folders, journal[i], copy[i])) {
       return path_failure(journal[i].path, error);
@@ -101,19 +146,27 @@ void discard_journal_and_backup(const SwapFolders& folders) {
 
 }  // namespace
 
-Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files) {
+Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files,
+                                  std::span<const std::string> keep_staged) {
   const fs::path data = data_folder(client.folder);
   const SwapFolders folders{client.folder, data, data / kStageFolderName, data / kBackupFolderName};
   (void)platform::remove_tree(folders.backup);
   std::error_code error;
   fs::create_directories(folders.backup, error);
   if (error) return fail(UpdateError::disk("backup folder: " + system_text(error)));
+  // Set aside, a folder would be deleted with the backup after the swap: whatever the player
+  // keeps in it is never ours to take.
+  if (auto blocked = folder_in_the_way_of(client.folder, files)) {
+    return fail(UpdateError::disk(std::move(*blocked)));
+  }
+  if (auto flushed = flush_staged(folders.stage, files); !flushed) return flushed;
 
   const std::vector<JournalEntry> journal = plan_journal(client.folder, files);
   if (auto written = write_journal(data, journal); !written) return fail(written.error());
 
-  const std::optional<std::string> failure = move_all(folders, journal);
+  const std::optional<std::string> failure = move_all(folders, journal, keep_staged);
   if (!failure) {
+    flush_targets(client.folder, journal);
     discard_journal_and_backup(folders);
     return {};
   }

@@ -17,6 +17,12 @@ namespace quarnel {
 // fails too it is RollbackFailed, and the journal and backup folder stay for the next run's
 // recover_interrupted. A journal that cannot be written is its Disk error, and so is a backup
 // folder that cannot be made ("backup folder: reason"); nothing has moved then.
-Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files);
+// Nothing moves either when a folder stands at a listed path (Disk, "path: a folder is in the
+// way of this file"), or when a staged file cannot be flushed to the disk; every staged file is
+// flushed before the journal is written. A link or special file at a path is set aside itself,
+// never what it points to. The staged files whose SHA-256 is in `keep_staged` stay in the stage
+// folder: they are copied into place.
+Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files,
+                                  std::span<const std::string> keep_staged = {});
 
 }  // namespace quarnel

@@ -13,6 +13,7 @@
 #include "install/install_state.h"
 #include "install/recover_interrupted.h"
 #include "install/remove_unlisted.h"
+#include "install/run_lock.h"
 #include "install/stage_launcher.h"
 #include "install/swap_in.h"
 #include "install/update_plan.h"
@@ -55,10 +56,11 @@ class Run {
   void send_status(RunStatus status) const {
     send(progress::Status{static_cast<std::uint8_t>(status)});
   }
-  Result<void, UpdateError> prepare_folders() const;
+  Result<void, UpdateError> prepare_folders();
   Result<void, UpdateError> download_all(const std::vector<FileEntry>& downloads,
                                          std::uint64_t total) const;
-  Result<void, UpdateError> install(std::vector<FileEntry> files, HashCache& cache,
+  Result<void, UpdateError> install(std::vector<FileEntry> files,
+                                    const std::optional<FileEntry>& launcher, HashCache& cache,
                                     UpdateOutcome& outcome) const;
 
   const LauncherConfig& client_;
@@ -68,12 +70,16 @@ class Run {
   const ProgressReceiver& progress_;
   const std::filesystem::path data_;
   const std::filesystem::path stage_;
+  std::optional<platform::FolderLock> lock_;  // held until the run ends
 };
 
-Result<void, UpdateError> Run::prepare_folders() const {
+Result<void, UpdateError> Run::prepare_folders() {
   std::error_code error;
   std::filesystem::create_directories(data_, error);
   if (error) return fail(UpdateError::disk("create the launcher folder: " + system_text(error)));
+  auto lock = lock_for_update(data_, options_.lock_wait);
+  if (!lock) return fail(std::move(lock).error());
+  lock_.emplace(std::move(*lock));
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
   static_cast<void>(platform::remove_tree(data_ / kBackupFolderName));
   return {};
@@ -96,11 +102,16 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
   return {};
 }
 
-Result<void, UpdateError> Run::install(std::vector<FileEntry> files, HashCache& cache,
+Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
+                                       const std::optional<FileEntry>& launcher, HashCache& cache,
                                        UpdateOutcome& outcome) const {
   send_status(RunStatus::Installing);
   sort_for_swap(files);
-  if (auto swapped = swap_in(client_, files); !swapped) return swapped;
+  // A launcher with the same content as a game file shares its staged file, which the launcher
+  // staging still needs after the swap.
+  std::vector<std::string> keep_staged;
+  if (launcher) keep_staged.push_back(launcher->sha256);
+  if (auto swapped = swap_in(client_, files, keep_staged); !swapped) return swapped;
   for (const FileEntry& entry : files) {
     if (const auto stamp = file_stamp(client_.folder / entry.path)) {
       cache.insert_or_assign(entry.path, make_cache_entry(*stamp, entry.sha256));
@@ -168,7 +179,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   }
 
   if (!plan->game_files.empty()) {
-    if (auto installed = install(plan->game_files, cache, outcome); !installed) {
+    if (auto installed = install(plan->game_files, plan->launcher, cache, outcome); !installed) {
       return fail(std::move(installed).error());
     }
   }

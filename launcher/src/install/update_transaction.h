@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,6 +21,8 @@ struct UpdateOptions {
   bool allow_dev_unity = false;  // a Unity release marked "dev" may be installed
   bool verify = false;           // ignore the hash cache and hash every listed file
   DownloadOptions download;
+  // How long a run waits while another run works on the same client folder.
+  std::chrono::milliseconds lock_wait{5000};
 };
 
 struct UpdateOutcome {
@@ -36,7 +39,8 @@ struct UpdateOutcome {
 
 // Brings one client's folder to the state of the signed manifest, as one transaction: either
 // every new file is in place, or the old files are back, or the journal tells the next run how
-// to put them back. Runs on the caller's thread; progress goes to `progress`.
+// to put them back. Runs on the caller's thread; progress goes to `progress`. The client's data
+// folder is locked for the whole run (see lock_for_update), so runs on one folder never overlap.
 Result<UpdateOutcome, UpdateError> run_update(const LauncherConfig& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,

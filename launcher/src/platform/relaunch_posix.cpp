@@ -1,5 +1,8 @@
 #include <spawn.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+
+#include <cerrno>
 
 #include "platform/relaunch.h"
 
@@ -14,11 +17,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
   return result;
 }
 
-}  // namespace
-
-std::error_code relaunch(const std::filesystem::path& program,
-                         const std::vector<std::string>& arguments,
-                         const std::map<std::string, std::string>& environment) {
+Result<pid_t, std::error_code> spawn(const std::filesystem::path& program,
+                                     const std::vector<std::string>& arguments,
+                                     const std::map<std::string, std::string>& environment) {
   std::vector<std::string> argv_texts{program.string()};
   argv_texts.insert(argv_texts.end(), arguments.begin(), arguments.end());
   std::vector<std::string> environment_texts;
@@ -28,7 +29,29 @@ std::error_code relaunch(const std::filesystem::path& program,
   pid_t pid = -1;
   const int status =
       ::posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), envp.data());
-  return status == 0 ? std::error_code() : std::error_code(status, std::generic_category());
+  if (status != 0) return fail(std::error_code(status, std::generic_category()));
+  return pid;
+}
+
+}  // namespace
+
+std::error_code relaunch(const std::filesystem::path& program,
+                         const std::vector<std::string>& arguments,
+                         const std::map<std::string, std::string>& environment) {
+  const auto started = spawn(program, arguments, environment);
+  return started ? std::error_code() : started.error();
+}
+
+Result<int, std::error_code> relaunch_and_wait(
+    const std::filesystem::path& program, const std::vector<std::string>& arguments,
+    const std::map<std::string, std::string>& environment) {
+  const auto started = spawn(program, arguments, environment);
+  if (!started) return fail(started.error());
+  int status = 0;
+  while (::waitpid(*started, &status, 0) < 0) {
+    if (errno != EINTR) return fail(std::error_code(errno, std::generic_category()));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 }  // namespace quarnel::platform

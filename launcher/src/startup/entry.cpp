@@ -39,9 +39,10 @@ int run_modes(EntryContext& context, const Modes& modes, const StartOptions& opt
   const std::filesystem::path program =
       context.program_path.value_or(std::filesystem::path("quarnel-launcher"));
 
-  if (!context.environment.is_set("QUARNEL_LAUNCHER_RESTARTED") && modes.apply_staged_launcher &&
-      modes.apply_staged_launcher(program, context.args)) {
-    return 0;
+  if (!context.environment.is_set("QUARNEL_LAUNCHER_RESTARTED") && modes.apply_staged_launcher) {
+    if (const auto code = modes.apply_staged_launcher(program, context.args, options.cli)) {
+      return *code;
+    }
   }
 
   std::filesystem::path base_folder;

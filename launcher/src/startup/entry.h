@@ -30,8 +30,11 @@ struct CliRequest {
 // The modes the entry can hand a run to. Each is a separate function so that a build, or a
 // test, can supply its own; a mode left empty reports that it is not available.
 struct Modes {
-  // Puts a staged launcher in place and starts it; true when this process should exit with 0.
-  std::function<bool(const std::filesystem::path& program, const std::vector<std::string>& args)>
+  // Puts a staged launcher in place and starts it; the code this process exits with when the new
+  // program took the run over, nothing to go on here. With `wait` (command-line mode) that code
+  // is the new program's own.
+  std::function<std::optional<int>(const std::filesystem::path& program,
+                                   const std::vector<std::string>& args, bool wait)>
       apply_staged_launcher;
   std::function<int(const LocalStartRequest&)> local_start;
   // Returns the exit code; assume_yes is "--yes".

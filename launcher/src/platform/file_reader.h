@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "common/result.h"
+
+namespace quarnel::platform {
+
+// A regular file opened for reading. Opening never waits: a FIFO, a device or a folder at the
+// path (or at the end of a link) is refused, never opened for a read that could block forever.
+class FileReader {
+ public:
+  static Result<FileReader, std::error_code> open_regular(const std::filesystem::path& path);
+
+  FileReader(FileReader&& other) noexcept;
+  FileReader& operator=(FileReader&& other) noexcept;
+  FileReader(const FileReader&) = delete;
+  FileReader& operator=(const FileReader&) = delete;
+  ~FileReader();
+
+  // Up to `size` bytes from the current position; 0 at the end of the file. A read that the
+  // system reports as interrupted is retried.
+  Result<std::size_t, std::error_code> read(char* buffer, std::size_t size);
+  std::error_code seek(std::uint64_t offset);
+
+ private:
+  explicit FileReader(std::intptr_t handle) : handle_(handle) {}
+  void close();
+
+  std::intptr_t handle_;
+};
+
+}  // namespace quarnel::platform

@@ -1,0 +1,75 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/file_reader.h"
+
+namespace quarnel::platform {
+namespace {
+
+constexpr std::intptr_t kClosed = -1;
+
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
+int fd_of(std::intptr_t handle) { return static_cast<int>(handle); }
+
+std::error_code not_regular(const struct stat& info) {
+  return std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
+                                                    : std::errc::not_supported);
+}
+
+}  // namespace
+
+Result<FileReader, std::error_code> FileReader::open_regular(const std::filesystem::path& path) {
+  // Without O_NONBLOCK opening a FIFO waits for a writer that may never come.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(last_error());
+  FileReader reader(fd);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return fail(last_error());
+  if (!S_ISREG(info.st_mode)) return fail(not_regular(info));
+  // Reads of a regular file never block; the flag only guarded the open.
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(last_error());
+  return reader;
+}
+
+FileReader::FileReader(FileReader&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = kClosed;
+}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = other.handle_;
+    other.handle_ = kClosed;
+  }
+  return *this;
+}
+
+FileReader::~FileReader() { close(); }
+
+void FileReader::close() {
+  if (handle_ != kClosed) ::close(fd_of(handle_));
+  handle_ = kClosed;
+}
+
+Result<std::size_t, std::error_code> FileReader::read(char* buffer, std::size_t size) {
+  while (true) {
+    const ssize_t n = ::read(fd_of(handle_), buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) return fail(last_error());
+  }
+}
+
+std::error_code FileReader::seek(std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+    return std::make_error_code(std::errc::invalid_seek);
+  }
+  if (::lseek(fd_of(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) return last_error();
+  return {};
+}
+
+}  // namespace quarnel::platform

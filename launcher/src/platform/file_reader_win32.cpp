@@ -1,0 +1,67 @@
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/file_reader.h"
+
+namespace quarnel::platform {
+namespace {
+
+std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+
+HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+
+}  // namespace
+
+Result<FileReader, std::error_code> FileReader::open_regular(const std::filesystem::path& path) {
+  // A folder cannot be opened without FILE_FLAG_BACKUP_SEMANTICS, so it is refused here.
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return fail(last_error());
+  FileReader reader(reinterpret_cast<std::intptr_t>(file));
+  if (GetFileType(file) != FILE_TYPE_DISK)
+    return fail(std::make_error_code(std::errc::not_supported));
+  return reader;
+}
+
+FileReader::FileReader(FileReader&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = kClosed;
+}
+
+FileReader& FileReader::operator=(FileReader&& other) noexcept {
+  if (this != &other) {
+    close();
+    handle_ = other.handle_;
+    other.handle_ = kClosed;
+  }
+  return *this;
+}
+
+FileReader::~FileReader() { close(); }
+
+void FileReader::close() {
+  if (handle_ != kClosed) CloseHandle(handle_of(handle_));
+  handle_ = kClosed;
+}
+
+Result<std::size_t, std::error_code> FileReader::read(char* buffer, std::size_t size) {
+  const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  DWORD done = 0;
+  if (!ReadFile(handle_of(handle_), buffer, chunk, &done, nullptr)) return fail(last_error());
+  return static_cast<std::size_t>(done);
+}
+
+std::error_code FileReader::seek(std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
+    return std::make_error_code(std::errc::invalid_seek);
+  }
+  LARGE_INTEGER position;
+  position.QuadPart = static_cast<LONGLONG>(offset);
+  if (!SetFilePointerEx(handle_of(handle_), position, nullptr, FILE_BEGIN)) return last_error();
+  return {};
+}
+
+}  // namespace quarnel::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "common/result.h"
+
+namespace quarnel::platform {
+
+// An exclusive lock on a folder, held through the lock file `name` inside it, between processes
+// and between threads alike, until the value is dropped. The system lets go of it when the
+// process ends, however it ends, so a killed run never leaves the folder locked.
+class FolderLock {
+ public:
+  // Waits up to `wait` while another holder has the lock; then fails with
+  // std::errc::resource_unavailable_try_again. Other errors are the system's reason the lock
+  // file could not be opened or locked.
+  static Result<FolderLock, std::error_code> acquire(const std::filesystem::path& folder,
+                                                     std::string_view name,
+                                                     std::chrono::milliseconds wait);
+
+  FolderLock(FolderLock&& other) noexcept;
+  FolderLock& operator=(FolderLock&& other) noexcept;
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock();
+
+ private:
+  explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
+  void release();
+
+  std::intptr_t handle_;
+};
+
+}  // namespace quarnel::platform

@@ -1,0 +1,64 @@
+#include <windows.h>
+
+#include "platform/folder_lock.h"
+
+namespace quarnel::platform {
+namespace {
+
+const std::intptr_t kUnlocked = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+constexpr DWORD kPollMilliseconds = 50;
+
+std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+
+HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
+
+bool lock_whole_file(HANDLE file) {
+  OVERLAPPED from_start{};
+  return LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                    MAXDWORD, &from_start) != 0;
+}
+
+}  // namespace
+
+Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::path& folder,
+                                                        std::string_view name,
+                                                        std::chrono::milliseconds wait) {
+  const std::filesystem::path file = folder / name;
+  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return fail(last_error());
+  FolderLock lock(reinterpret_cast<std::intptr_t>(handle));
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (!lock_whole_file(handle)) {
+    if (GetLastError() != ERROR_LOCK_VIOLATION) return fail(last_error());
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return fail(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
+    Sleep(kPollMilliseconds);
+  }
+  return lock;
+}
+
+FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(other.handle_) {
+  other.handle_ = kUnlocked;
+}
+
+FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
+  if (this != &other) {
+    release();
+    handle_ = other.handle_;
+    other.handle_ = kUnlocked;
+  }
+  return *this;
+}
+
+FolderLock::~FolderLock() { release(); }
+
+void FolderLock::release() {
+  // Closing the handle lets go of the lock; the file itself stays for the next holder.
+  if (handle_ != kUnlocked) CloseHandle(handle_of(handle_));
+  handle_ = kUnlocked;
+}
+
+}  // namespace quarnel::platform
