@@ -21,8 +21,8 @@ Result<void, std::string> add_file(const fs::path& src, const fs::directory_entr
   if (fs::is_directory(status)) {
     if (tree) return {};
     return fail(entry.path().string() +
-                " is a folder: the flat layout lists only the files directly in --src "
-                "(--layout tree lists a folder tree)");
+                " is a folder; the main client's folder takes only the files directly in --src: "
+                "put the folder's data into .pack files (--layout tree is for the Unity client)");
   }
   if (!fs::is_regular_file(status)) {
     return fail(entry.path().string() + " is not a regular file (links are not published)");
