@@ -11,59 +11,11 @@
 #include "manifest/signed_manifest.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
-#include "temp_folder.h"
+#include "publish_fixture.h"
 #include "vectors.h"
 
 namespace quarnel {
 namespace {
-
-namespace fs = std::filesystem;
-
-const fs::path kPublisher = fs::path(QUARNEL_BINARY_DIR) / "tools" / "quarnel-publish";
-constexpr std::uint64_t kMiB = 1048576;
-
-platform::ProcessOutcome run(const fs::path& program, const std::vector<std::string>& arguments) {
-  auto outcome = platform::run_process(program, arguments, platform::ChildInput::null_device);
-  EXPECT_TRUE(outcome) << program;
-  return outcome ? std::move(outcome).value() : platform::ProcessOutcome{-1, {}, {}};
-}
-
-// Bytes that differ from piece to piece, so a piece hash taken at the wrong offset shows.
-std::string pattern(std::size_t size, unsigned seed) {
-  std::string bytes(size, '\0');
-  for (std::size_t i = 0; i < size; ++i)
-    bytes[i] = static_cast<char>((i * 31 + seed + i / kMiB) % 251);
-  return bytes;
-}
-
-class PublishTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto keygen = run(kPublisher, {"keygen", "--out", key_file().string()});
-    ASSERT_EQ(keygen.exit_code, 0) << keygen.errors;
-    public_hex_ = keygen.output.substr(0, 64);
-    const auto bytes = decode_hex(public_hex_);
-    ASSERT_TRUE(bytes && bytes->size() == 32) << keygen.output;
-    std::copy(bytes->begin(), bytes->end(), public_key_.begin());
-  }
-
-  fs::path key_file() const { return folder_.path() / "publisher.pem"; }
-  fs::path src() const { return folder_.path() / "src"; }
-  fs::path out() const { return folder_.path() / "out"; }
-
-  platform::ProcessOutcome release(std::vector<std::string> extra) {
-    std::vector<std::string> arguments = {"release",      "--key", key_file().string(), "--src",
-                                          src().string(), "--out", out().string()};
-    arguments.insert(arguments.end(), extra.begin(), extra.end());
-    return run(kPublisher, arguments);
-  }
-
-  std::string manifest_text() const { return folder_.read("out/manifest.json"); }
-
-  TempFolder folder_;
-  std::string public_hex_;
-  Ed25519PublicKey public_key_{};
-};
 
 TEST_F(PublishTest, KeygenWritesAPrivateKeyOnlyItsOwnerReadsAndPrintsThePublicKey) {
   const auto printed = run(kPublisher, {"keygen", "--out", (folder_.path() / "k2.pem").string()});
@@ -228,8 +180,16 @@ struct RefusedRelease {
   std::string message;
 };
 
-TEST_F(PublishTest, RefusesWhatTheLauncherWouldRefuseAndWritesNothing) {
-  const auto game_only = [](const TempFolder& f) { f.write("src/Vormi.exe", "game"); };
+// Each refusal names the rule and the fix, in the publisher's words rather than the
+// launcher's internal ones, and writes nothing.
+TEST_F(PublishTest, RefusesWhatTheLauncherWouldRefuseWithTheRuleAndWritesNothing) {
+  const auto game_and = [](std::vector<std::string> names) {
+    return [names](const TempFolder& f) {
+      f.write("src/Vormi.exe", "game");
+      for (const std::string& name : names) f.write("src/" + name, "x");
+    };
+  };
+  const auto game_only = game_and({});
   const std::vector<std::string> normal = {"--version", "1",      "--package",
                                            "1",         "--game", "Vormi.exe"};
   const auto with = [&](std::vector<std::string> extra) {
@@ -237,58 +197,70 @@ TEST_F(PublishTest, RefusesWhatTheLauncherWouldRefuseAndWritesNothing) {
     arguments.insert(arguments.end(), extra.begin(), extra.end());
     return arguments;
   };
-  const std::string launcher_refuses = "the launcher would refuse this release: ";
+  const auto tree = with({"--layout", "tree"});
   const RefusedRelease cases[] = {
-      {"refused name",
+      {"other extension", game_and({"readme.txt"}), normal,
+       "\"readme.txt\": the main client's folder takes only .exe, .dll and .pack files; put "
+       "other data into a .pack file"},
+      {"space in a name", game_and({"my data.pack"}), normal,
+       "\"my data.pack\": a file name of the main client's folder has 1 to 64 characters, only "
+       "letters A-Z and a-z, digits, \"-\", \".\" and \"_\""},
+      {"device name", game_and({"COM1.pack"}), normal,
+       "\"COM1.pack\": CON, PRN, AUX, NUL, COM1 to COM9 and LPT1 to LPT9 are device names"},
+      {"70 files",
        [](const TempFolder& f) {
          f.write("src/Vormi.exe", "game");
-         f.write("src/readme.txt", "x");
+         for (int i = 0; i < 69; ++i) f.write("src/f" + std::to_string(i) + ".dll", "x");
        },
-       normal, launcher_refuses + "native: refused path readme.txt: only .exe .dll .pack"},
-      {"too many files",
-       [](const TempFolder& f) {
-         f.write("src/Vormi.exe", "game");
-         for (int i = 0; i < 64; ++i) f.write("src/f" + std::to_string(i) + ".dll", "x");
-       },
-       normal, launcher_refuses + "native: bad file list"},
+       normal, "holds 70 files; the main client's folder takes at most 64: join small files"},
       {"no files", [](const TempFolder& f) { fs::create_directories(f.path() / "src"); }, normal,
-       launcher_refuses + "native: bad file list"},
+       "holds no files to publish"},
       {"file too large",
        [](const TempFolder& f) {
          f.write("src/Vormi.exe", "game");
-         f.write("src/big.pack", "");
+         f.write("src/huge.pack", "");
          std::error_code error;
-         fs::resize_file(f.path() / "src/big.pack", 2147483649, error);
+         fs::resize_file(f.path() / "src/huge.pack", 3221225472, error);
        },
-       normal, launcher_refuses + "native: bad size for big.pack"},
+       normal,
+       "\"huge.pack\" is 3221225472 bytes (3.0 GiB); the launcher takes files of at most "
+       "2147483648 bytes (2.0 GiB): split it into several files"},
       {"names differing in case",
        [](const TempFolder& f) {
          f.write("src/Vormi.exe", "game");
          f.write("src/Data.pack", "a");
          f.write("src/data.PACK", "b");
        },
-       normal, launcher_refuses + "native: duplicate path data.PACK"},
-      {"game not listed",
-       game_only,
-       {"--version", "1", "--package", "1", "--game", "Other.exe"},
-       launcher_refuses + "native: game is not an .exe of the file list"},
+       normal,
+       "\"Data.pack\" and \"data.PACK\" differ only in letter case, which a Windows folder "
+       "cannot hold apart; rename one"},
+      {"file beside a folder of its name",
+       [](const TempFolder& f) {
+         f.write("src/Vormi.exe", "game");
+         f.write("src/Data", "a");
+         f.write("src/data/x.bin", "b");
+       },
+       tree, "\"Data\" is a file, and \"data/x.bin\" lies in a folder of the same name"},
+      {"game misspelt",
+       game_and({"Tool.exe"}),
+       {"--version", "1", "--package", "1", "--game", "Vorm.exe"},
+       "--game Vorm.exe is not an .exe directly in " + src().string() +
+           "; did you mean Vormi.exe?"},
+      {"game far off",
+       game_and({"Tool.exe"}),
+       {"--version", "1", "--package", "1", "--game", "Starfall.exe"},
+       "; the programs there are Tool.exe, Vormi.exe"},
       {"launcher is the game", game_only, with({"--launcher", "VORMI.exe"}),
-       launcher_refuses + "native: launcher is not another .exe of the file list"},
+       "--launcher VORMI.exe names the game itself; it must be another .exe"},
       {"launcher in a tree", game_only, with({"--launcher", "Vormi.exe", "--layout", "tree"}),
-       launcher_refuses + "native: this channel has no launcher entry"},
-      {"program below the root",
-       [](const TempFolder& f) {
-         f.write("src/Vormi.exe", "game");
-         f.write("src/bin/tool.exe", "x");
-       },
-       with({"--layout", "tree"}),
-       launcher_refuses + "native: refused path bin/tool.exe: .exe only in the root folder"},
-      {"folder in a flat release",
-       [](const TempFolder& f) {
-         f.write("src/Vormi.exe", "game");
-         f.write("src/sub/x.dll", "x");
-       },
-       normal, "is a folder"},
+       "--launcher is for the main client's flat release only"},
+      {"program below the root", game_and({"bin/tool.exe"}), tree,
+       "\"bin/tool.exe\": programs (.exe) may lie only directly in --src, not in a folder"},
+      {"script in a tree", game_and({"tools/setup.BAT"}), tree,
+       "\"tools/setup.BAT\": the launcher never installs scripts or shortcuts"},
+      {"too deep", game_and({"a/b/c/d/e/f/g/h/i/j/k/l/m.bin"}), tree,
+       "has at most 12 parts (11 folders and the file)"},
+      {"folder in a flat release", game_and({"sub/x.dll"}), normal, "is a folder"},
       {"piece size too small", game_only, with({"--chunk", "1048575"}),
        "--chunk must be from 1048576 to 134217728"},
       {"piece size too large", game_only, with({"--chunk", "134217729"}),
@@ -303,13 +275,16 @@ TEST_F(PublishTest, RefusesWhatTheLauncherWouldRefuseAndWritesNothing) {
        "--version must be a whole number"},
       {"no game", game_only, {"--version", "1", "--package", "1"}, "--game is required"},
       {"other layout", game_only, with({"--layout", "flat"}), "--layout takes only tree"},
-      {"unknown option", game_only, with({"--force"}), "unknown option for release: --force"},
-      {"not a key",
+      {"unknown option", game_only, with({"--verison", "2"}),
+       "unknown option for release: --verison; did you mean --version?"},
+      {"damaged key",
        [](const TempFolder& f) {
          f.write("src/Vormi.exe", "game");
          f.write("publisher.pem", "-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n");
        },
-       normal, "is not a PEM private key"},
+       normal,
+       "is not a private key written by quarnel-publish keygen (a PEM file that begins with "
+       "-----BEGIN PRIVATE KEY-----)"},
   };
   const std::string key = folder_.read("publisher.pem");
   for (const RefusedRelease& c : cases) {
@@ -322,6 +297,8 @@ TEST_F(PublishTest, RefusesWhatTheLauncherWouldRefuseAndWritesNothing) {
     EXPECT_NE(outcome.errors.find(c.message), std::string::npos)
         << c.name << ": " << outcome.errors;
     EXPECT_TRUE(outcome.errors.starts_with("quarnel-publish: ")) << c.name;
+    EXPECT_EQ(outcome.errors.find("native:"), std::string::npos) << c.name;
+    EXPECT_EQ(outcome.errors.find("error:"), std::string::npos) << c.name << ": " << outcome.errors;
     EXPECT_FALSE(fs::exists(out(), error)) << c.name;
   }
 }
@@ -340,14 +317,40 @@ TEST_F(PublishTest, RefusesAnOutputFolderInsideTheSource) {
 TEST_F(PublishTest, HelpDocumentsEveryOption) {
   const auto help = run(kPublisher, {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option :
-       {"keygen", "release", "--key", "--src", "--out", "--version", "--package", "--game",
-        "--launcher", "--layout tree", "--chunk", "--dev", "1048576", "134217728", "8388608"}) {
+  for (const char* option : {"keygen",
+                             "pubkey",
+                             "release",
+                             "verify",
+                             "config",
+                             "prune",
+                             "--key",
+                             "--src",
+                             "--out",
+                             "--version",
+                             "--package",
+                             "--game",
+                             "--launcher",
+                             "--layout tree",
+                             "--chunk",
+                             "--dev",
+                             "--dry-run",
+                             "--force",
+                             "--public-key",
+                             "--manifest",
+                             "--unity-manifest",
+                             "--args",
+                             "--yes",
+                             "1048576",
+                             "134217728",
+                             "8388608",
+                             "2147483648",
+                             "docs/publishing.md"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
-  const auto wrong = run(kPublisher, {"publish"});
+  const auto wrong = run(kPublisher, {"relase"});
   EXPECT_EQ(wrong.exit_code, 1);
-  EXPECT_NE(wrong.errors.find("unknown command: publish"), std::string::npos);
+  EXPECT_NE(wrong.errors.find("unknown command: relase; did you mean release?"), std::string::npos)
+      << wrong.errors;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/result.h"
+#include "manifest/ed25519.h"
 
 namespace quarnel::publish {
 
@@ -15,6 +16,10 @@ inline constexpr std::uint64_t kDefaultPieceSize = 8388608;
 
 struct KeygenCommand {
   std::filesystem::path out;
+};
+
+struct PubkeyCommand {
+  std::filesystem::path key;
 };
 
 struct ReleaseCommand {
@@ -28,11 +33,35 @@ struct ReleaseCommand {
   bool tree = false;
   std::uint64_t piece_size = kDefaultPieceSize;
   bool dev = false;
+  bool dry_run = false;
+  bool force = false;
+};
+
+struct VerifyCommand {
+  std::filesystem::path folder;
+  Ed25519PublicKey public_key{};
+};
+
+struct ConfigCommand {
+  std::string manifest;
+  std::filesystem::path key;
+  std::string game;
+  std::optional<std::string> unity_manifest;
+  std::optional<std::string> unity_game;
+  std::optional<std::string> feed;
+  std::vector<std::string> args;
+  std::filesystem::path out;
+};
+
+struct PruneCommand {
+  std::filesystem::path folder;
+  bool yes = false;
 };
 
 struct HelpCommand {};
 
-using Command = std::variant<HelpCommand, KeygenCommand, ReleaseCommand>;
+using Command = std::variant<HelpCommand, KeygenCommand, PubkeyCommand, ReleaseCommand,
+                             VerifyCommand, ConfigCommand, PruneCommand>;
 
 // The arguments after the program name; the error says what is wrong with them.
 Result<Command, std::string> parse_command_line(const std::vector<std::string>& arguments);

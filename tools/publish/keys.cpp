@@ -39,6 +39,23 @@ Result<std::string, std::string> pem_text(EVP_PKEY* key) {
   return std::string(data, static_cast<std::size_t>(size));
 }
 
+std::string unusable_key_text(const std::filesystem::path& file, const std::string& text) {
+  const std::string name = file.string();
+  if (text.find("PUBLIC KEY-----") != std::string::npos) {
+    return name +
+           " holds a public key; --key needs the private key file that quarnel-publish keygen "
+           "wrote (it begins with -----BEGIN PRIVATE KEY-----)";
+  }
+  if (text.find("ENCRYPTED") != std::string::npos) {
+    return name +
+           " is protected by a passphrase, and quarnel-publish never asks for one; keep the "
+           "key unencrypted in a place only you can read";
+  }
+  return name +
+         " is not a private key written by quarnel-publish keygen (a PEM file that begins with "
+         "-----BEGIN PRIVATE KEY-----)";
+}
+
 // Publishing runs unattended: an encrypted key is refused instead of asking for a passphrase.
 int no_passphrase(char*, int, int, void*) { return 0; }
 
@@ -52,17 +69,24 @@ Result<SigningKey, std::string> SigningKey::generate() {
 
 Result<SigningKey, std::string> SigningKey::load(const std::filesystem::path& file) {
   const auto text = read_file_text(file, kMaxKeyFile);
-  if (!text) return fail("cannot read the key " + file.string() + ": " + system_text(text.error()));
+  if (!text) {
+    std::string reason = "cannot read the key " + file.string() + ": " + system_text(text.error());
+    if (text.error() == std::errc::no_such_file_or_directory) {
+      reason += " (quarnel-publish keygen --out " + file.string() + " makes one)";
+    }
+    return fail(reason);
+  }
   const std::unique_ptr<BIO, BioFree> bio(
       BIO_new_mem_buf(text.value().data(), static_cast<int>(text.value().size())));
   EVP_PKEY* key =
       bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, no_passphrase, nullptr) : nullptr;
-  if (key == nullptr) {
-    return fail("the key " + file.string() + " is not a PEM private key: " + openssl_reason());
-  }
+  // The library's own wording means nothing to a publisher; the refusal says what the file is.
+  ERR_clear_error();
+  if (key == nullptr) return fail(unusable_key_text(file, text.value()));
   SigningKey loaded(key);
   if (EVP_PKEY_get_base_id(key) != EVP_PKEY_ED25519) {
-    return fail("the key " + file.string() + " is not an Ed25519 key");
+    return fail("the key " + file.string() +
+                " is not an Ed25519 key; make one with quarnel-publish keygen");
   }
   return loaded;
 }

@@ -1,10 +1,12 @@
 #include "release.h"
 
-#include "common/file_text.h"
 #include "file_store.h"
 #include "keys.h"
 #include "manifest/native_list.h"
+#include "published_folder.h"
+#include "release_guard.h"
 #include "release_layout.h"
+#include "release_rules.h"
 #include "signing.h"
 
 namespace quarnel::publish {
@@ -21,11 +23,43 @@ bool lies_inside(const fs::path& inner, const fs::path& outer) {
   return !relative.empty() && *relative.begin() != "..";
 }
 
-Result<void, std::string> refused_by_launcher(const ReleaseCommand& release,
-                                              const std::vector<SourceFile>& files) {
-  const auto list = read_native(native_object(release, files), release.tree);
-  if (!list) return fail("the launcher would refuse this release: " + list.error());
-  return {};
+// The launcher's own reader has the last word; its texts lose the prefix that only means
+// something inside the launcher.
+std::string launcher_refusal(std::string detail) {
+  constexpr std::string_view kPrefix = "native: ";
+  if (detail.starts_with(kPrefix)) detail.erase(0, kPrefix.size());
+  return "the launcher would refuse this release: " + detail;
+}
+
+Result<NativePayload, std::string> read_as_launcher(const ReleaseCommand& release,
+                                                    const std::vector<SourceFile>& files) {
+  auto list = read_native(native_object(release, files), release.tree);
+  if (!list) return fail(launcher_refusal(list.error()));
+  return std::move(list).value();
+}
+
+// The current release of --out; one that cannot be read only stops a release without --force.
+Result<std::optional<CurrentRelease>, std::string> current_release(const ReleaseCommand& release) {
+  auto current = read_current_release(release.out);
+  if (current) return current;
+  if (release.force) return std::optional<CurrentRelease>();
+  return fail(current.error() + ": move it away, or pass --force to replace it");
+}
+
+std::string summary(const ReleaseCommand& release, const std::optional<CurrentRelease>& current,
+                    const NativePayload& next) {
+  std::uint64_t bytes = 0;
+  for (const FileEntry& file : next.files) bytes += file.size;
+  std::string text =
+      release.dry_run
+          ? "dry run, nothing written: " + manifest_path(release.out).string() + " would hold"
+          : "wrote " + manifest_path(release.out).string() + ":";
+  text += " version " + std::to_string(release.version) + ", " + std::to_string(next.files.size()) +
+          " files, " + std::to_string(bytes) + " bytes";
+  text += current ? " (version " + std::to_string(current->version) + " before)\n"
+                  : " (the first release in this folder)\n";
+  return text + changes_text(compare_releases(
+                    current ? current->native.files : std::vector<FileEntry>{}, next.files));
 }
 
 }  // namespace
@@ -39,27 +73,41 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
 
   auto files = list_source_files(release.src, release.tree);
   if (!files) return fail(files.error());
+  if (auto rules = check_release_rules(release, files.value()); !rules) return fail(rules.error());
   // The list is checked with stand-in digests first, so a refused release reads no content.
   set_placeholder_digests(files.value(), release.piece_size);
-  if (auto checked = refused_by_launcher(release, files.value()); !checked)
+  if (auto checked = read_as_launcher(release, files.value()); !checked) {
     return fail(checked.error());
+  }
+  const auto current = current_release(release);
+  if (!current) return fail(current.error());
+  if (auto guard = check_against_current(release, current.value(), nullptr); !guard) {
+    return fail(guard.error());
+  }
+
   if (auto hashed = hash_source_files(files.value(), release.piece_size); !hashed) {
     return fail(hashed.error());
+  }
+  const auto next = read_as_launcher(release, files.value());
+  if (!next) return fail(next.error());
+  if (auto guard = check_against_current(release, current.value(), &next.value()); !guard) {
+    return fail(guard.error());
   }
 
   const std::string payload = payload_text(release.version, native_object(release, files.value()));
   const auto envelope = signed_envelope(key.value(), payload, release.tree);
-  if (!envelope) return fail("the launcher would refuse this release: " + envelope.error());
+  if (!envelope) return fail(launcher_refusal(envelope.error()));
 
-  if (auto stored = store_files(release.out, files.value()); !stored) return fail(stored.error());
-  if (auto written = write_manifest(release.out, envelope.value()); !written) {
-    return fail(written.error());
+  if (!release.dry_run) {
+    // Files first, manifest last: a server never lists a file it does not have yet.
+    if (auto stored = store_files(release.out, files.value()); !stored) {
+      return fail(stored.error());
+    }
+    if (auto written = write_manifest(release.out, envelope.value()); !written) {
+      return fail(written.error());
+    }
   }
-  std::uint64_t bytes = 0;
-  for (const SourceFile& file : files.value()) bytes += file.size;
-  return "wrote " + (release.out / "manifest.json").string() + ": version " +
-         std::to_string(release.version) + ", " + std::to_string(files->size()) + " files, " +
-         std::to_string(bytes) + " bytes";
+  return summary(release, current.value(), next.value());
 }
 
 }  // namespace quarnel::publish

@@ -21,8 +21,8 @@ Result<void, std::string> add_file(const fs::path& src, const fs::directory_entr
   if (fs::is_directory(status)) {
     if (tree) return {};
     return fail(entry.path().string() +
-                " is a folder: the flat layout lists only the files directly in --src "
-                "(--layout tree lists a folder tree)");
+                " is a folder; the main client's folder takes only the files directly in --src: "
+                "put the folder's data into .pack files (--layout tree is for the Unity client)");
   }
   if (!fs::is_regular_file(status)) {
     return fail(entry.path().string() + " is not a regular file (links are not published)");
@@ -37,14 +37,11 @@ Result<void, std::string> add_file(const fs::path& src, const fs::directory_entr
 template <class Iterator>
 Result<std::vector<SourceFile>, std::string> walk(const fs::path& src, Iterator iterator,
                                                   bool tree) {
-  // Past the largest list the launcher takes, reading on only costs time.
-  const std::size_t enough = (tree ? kMaxTreeFiles : kMaxFlatFiles) + 1;
   std::vector<SourceFile> files;
   std::error_code error;
   for (; iterator != Iterator(); iterator.increment(error)) {
     if (error) break;
     if (auto added = add_file(src, *iterator, tree, files); !added) return fail(added.error());
-    if (files.size() >= enough) break;
   }
   if (error) return fail("cannot list " + src.string() + ": " + system_text(error));
   std::sort(files.begin(), files.end(),

@@ -1,12 +1,10 @@
 #include "signing.h"
 
 #include "common/text.h"
+#include "published_folder.h"
 
 namespace quarnel::publish {
 namespace {
-
-// The most the launcher's fetch accepts.
-constexpr std::size_t kMaxManifestBytes = 4194304;
 
 std::string refusal_text(const UpdateError& error) {
   if (error.kind == UpdateError::Kind::BadSignature) return "the signature does not verify";
