@@ -80,6 +80,20 @@ TEST(SwapIn, AFolderInTheWayStopsTheSwapAndKeepsEverythingInIt) {
   EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
 }
 
+// A folder of a tree path that is a link would carry the new files (and take the old ones into
+// the backup) wherever it points.
+TEST(SwapIn, AFolderThatIsALinkStopsTheSwapAndNothingLandsOutside) {
+  ClientFolder client(ClientKind::unity);
+  client.outside().write("elsewhere/level.bin", "not ours");
+  fs::create_directory_symlink(client.outside().path() / "elsewhere", client.folder() / "Maps");
+  const std::vector<FileEntry> files{client.stage_file("Maps/level.bin", "new level")};
+  const auto result = swap_in(client.config(), files);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), UpdateError::disk("Maps/level.bin: a link is in the way of this file"));
+  EXPECT_EQ(client.outside().read("elsewhere/level.bin"), "not ours");
+  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+}
+
 // A link is set aside itself: what it points to is neither replaced nor deleted. A FIFO is
 // moved like any file, never opened.
 TEST(SwapIn, ALinkOrFifoAtAListedPathIsReplacedItself) {

@@ -20,6 +20,21 @@ std::string folder_in_the_way(std::string_view relative_path) {
   return std::string(relative_path) + ": a folder is in the way of this file";
 }
 
+bool link_on_the_way(const std::filesystem::path& client_folder,
+                     const std::filesystem::path& relative_path) {
+  std::filesystem::path folder = client_folder;
+  for (const auto& part : relative_path.parent_path()) {
+    folder /= part;
+    std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, error))) return true;
+  }
+  return false;
+}
+
+std::string link_in_the_way(std::string_view relative_path) {
+  return std::string(relative_path) + ": a link is in the way of this file";
+}
+
 std::string path_failure(std::string_view relative_path, const std::error_code& error) {
   return std::string(relative_path) + ": " + system_text(error);
 }

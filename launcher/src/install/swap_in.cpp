@@ -38,11 +38,14 @@ std::vector<JournalEntry> plan_journal(const fs::path& client_folder,
   return journal;
 }
 
-// The first listed path at which a folder stands, as its error text.
-std::optional<std::string> folder_in_the_way_of(const fs::path& client_folder,
-                                                std::span<const FileEntry> files) {
+// The first listed path at which a folder stands, or whose folder is a link, as its error text.
+std::optional<std::string> blocked_path(const fs::path& client_folder,
+                                        std::span<const FileEntry> files) {
   for (const FileEntry& file : files) {
     if (folder_at(client_folder / file.path)) return folder_in_the_way(file.path);
+    if (link_on_the_way(client_folder, fs::path(file.path))) {
+      return link_in_the_way(file.path);
+    }
   }
   return std::nullopt;
 }
@@ -155,8 +158,8 @@ Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const 
   fs::create_directories(folders.backup, error);
   if (error) return fail(UpdateError::disk("backup folder: " + system_text(error)));
   // Set aside, a folder would be deleted with the backup after the swap: whatever the player
-  // keeps in it is never ours to take.
-  if (auto blocked = folder_in_the_way_of(client.folder, files)) {
+  // keeps in it is never ours to take. Nor is a file moved through a folder that is a link.
+  if (auto blocked = blocked_path(client.folder, files)) {
     return fail(UpdateError::disk(std::move(*blocked)));
   }
   if (auto flushed = flush_staged(folders.stage, files); !flushed) return flushed;
