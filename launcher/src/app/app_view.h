@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/news_entries.h"
 #include "common/kinds.h"
 #include "common/update_error.h"
 #include "common/update_progress.h"
@@ -67,6 +68,10 @@ struct AppView {
 
   NewsKind news = NewsKind::loading;
   const FeedOutcome* feed = nullptr;  // when news is a feed
+  // The entries of the last feed that arrived with one. The version grows each time they are
+  // rebuilt: the news panel then fits its carousel to them (fit_carousel).
+  std::span<const NewsEntry> news_entries;
+  std::uint64_t news_entries_version = 0;
   const PictureMap* pictures = nullptr;
 };
 

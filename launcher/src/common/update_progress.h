@@ -7,11 +7,23 @@
 
 namespace quarnel {
 
+// The status codes of a run.
+enum class RunStatus : std::uint8_t {
+  CheckingUpdates = 0,
+  CheckingFiles = 1,
+  Repairing = 2,
+  Downloading = 3,
+  Installing = 4,
+  LauncherReady = 5,
+  UpToDate = 6,
+  UpdateInstalled = 7,
+};
+
 // The messages an update run sends to its progress receiver, in the order of the run.
 namespace progress {
 
 struct Status {
-  std::uint8_t code;  // the Activity values 0 to 7
+  std::uint8_t code;  // a RunStatus
   bool operator==(const Status&) const = default;
 };
 struct BytesDone {
@@ -31,22 +43,15 @@ struct FileStarted {
 
 }  // namespace progress
 
+// The status a Status message carries.
+inline RunStatus run_status(const progress::Status& status) {
+  return static_cast<RunStatus>(status.code);
+}
+
 using UpdateProgress =
     std::variant<progress::Status, progress::BytesDone, progress::FilesDone, progress::FileStarted>;
 
 // Called on the run's own thread only.
 using ProgressReceiver = std::function<void(const UpdateProgress&)>;
-
-// The status codes of a run.
-enum class RunStatus : std::uint8_t {
-  CheckingUpdates = 0,
-  CheckingFiles = 1,
-  Repairing = 2,
-  Downloading = 3,
-  Installing = 4,
-  LauncherReady = 5,
-  UpToDate = 6,
-  UpdateInstalled = 7,
-};
 
 }  // namespace quarnel

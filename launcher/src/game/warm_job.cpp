@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "common/text.h"
@@ -56,9 +57,13 @@ std::uint64_t run_warm_job(const LauncherConfig& client, const std::atomic<bool>
 }
 
 void start_warm_job(LauncherConfig client, std::shared_ptr<std::atomic<bool>> cancel) {
-  std::thread([client = std::move(client), cancel = std::move(cancel)] {
-    static_cast<void>(run_warm_job(client, *cancel));
-  }).detach();
+  try {
+    std::thread([client = std::move(client), cancel = std::move(cancel)] {
+      static_cast<void>(run_warm_job(client, *cancel));
+    }).detach();
+  } catch (const std::system_error&) {
+    // The warm step is only a head start for the game; without a thread it is skipped.
+  }
 }
 
 }  // namespace quarnel

@@ -88,6 +88,28 @@ std::string_view activity_text(Activity activity, Lang lang) {
   return pick(kActivities.at(static_cast<std::size_t>(activity)), lang);
 }
 
+Activity activity_of(RunStatus status) {
+  switch (status) {
+    case RunStatus::CheckingUpdates:
+      return Activity::CheckingUpdates;
+    case RunStatus::CheckingFiles:
+      return Activity::CheckingFiles;
+    case RunStatus::Repairing:
+      return Activity::Repairing;
+    case RunStatus::Downloading:
+      return Activity::Downloading;
+    case RunStatus::Installing:
+      return Activity::Installing;
+    case RunStatus::LauncherReady:
+      return Activity::LauncherReady;
+    case RunStatus::UpToDate:
+      return Activity::UpToDate;
+    case RunStatus::UpdateInstalled:
+      return Activity::UpdateInstalled;
+  }
+  return Activity::CheckingUpdates;
+}
+
 std::string_view tag_text(FeedTag tag, Lang lang) {
   return pick(kTags.at(static_cast<std::size_t>(tag)), lang);
 }

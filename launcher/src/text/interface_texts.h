@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "common/kinds.h"
+#include "common/update_progress.h"
 
 namespace quarnel {
 
@@ -35,7 +36,7 @@ enum class TextKey : std::uint8_t {
   FreeSpaceHint,
 };
 
-// What the launcher is doing; 0 to 7 are the status codes of an update run.
+// What the launcher is doing; the first eight show the RunStatus of an update run.
 enum class Activity : std::uint8_t {
   CheckingUpdates,
   CheckingFiles,
@@ -64,6 +65,8 @@ enum class FixedText : std::uint8_t {
 
 std::string_view text(TextKey key, Lang lang);
 std::string_view activity_text(Activity activity, Lang lang);
+// How an update run's status is shown.
+Activity activity_of(RunStatus status);
 std::string_view tag_text(FeedTag tag, Lang lang);
 std::string_view fixed_text(FixedText which, Lang lang);
 // Shown the same in both interface languages.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/app_view.h"
+#include "app/job_event.h"
+#include "app/picture_job.h"
+#include "app/rgba_image.h"
+#include "app/update_job.h"
+#include "app/window_shell.h"
+#include "common/channel.h"
+#include "common/environment.h"
+#include "common/kinds.h"
+#include "common/result.h"
+#include "common/update_error.h"
+#include "config/launcher_config.h"
+#include "feed/feed.h"
+#include "game/play_decision.h"
+
+namespace quarnel {
+
+// How the controller starts its background jobs. Each job reports only through the channel it is
+// given; the warm job reports nothing and watches its cancel flag.
+struct JobStarters {
+  std::function<void(UpdateJob, std::shared_ptr<Channel<JobEvent>>)> update;
+  std::function<void(LauncherConfig, Lang, std::shared_ptr<Channel<FeedOutcome>>)> feed;
+  std::function<void(std::vector<std::string>, std::shared_ptr<Channel<PictureMessage>>)> pictures;
+  std::function<void(LauncherConfig, std::shared_ptr<std::atomic<bool>>)> warm;
+};
+
+// Makes a texture of a news picture on the window thread; 0 when it could not be made.
+using TextureMaker = std::function<TextureRef(const RgbaImage&)>;
+using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+
+// Everything the controller asks of the system, so that tests can stand in for all of it.
+struct AppServices {
+  JobStarters jobs;
+  MonotonicClock now;
+  Environment environment;  // of the launcher's own process
+  TextureMaker make_texture;
+  WindowShell* shell = nullptr;  // the main window; must outlive the controller
+  std::function<bool(const std::filesystem::path&)> open_folder;
+  std::function<bool(std::string_view)> open_url;
+  std::function<Result<void, UpdateError>(const GameStart&, const Environment&)> start_game;
+};
+
+// The real services: jobs on threads of their own with curl transfers, the steady clock, the
+// system's file manager and web browser, and the game started as a detached process.
+AppServices system_app_services(const std::filesystem::path& program_path, Environment environment,
+                                WindowShell& shell, TextureMaker make_texture);
+
+}  // namespace quarnel

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_services.h"
+#include "app/app_view.h"
+#include "app/job_event.h"
+#include "app/news_entries.h"
+#include "app/picture_job.h"
+#include "app/screen_actions.h"
+#include "app/update_state.h"
+#include "common/channel.h"
+#include "common/kinds.h"
+#include "config/launcher_config.h"
+#include "config/launcher_links.h"
+#include "config/user_settings.h"
+#include "feed/feed.h"
+
+namespace quarnel {
+
+// What the entry hands to the main window's controller.
+struct AppStart {
+  LauncherConfig config;  // with the extra command-line arguments appended to its args
+  std::filesystem::path program_path;
+  ClientKind client = ClientKind::main;
+  Lang lang = Lang::pt;  // the start-up language; a saved one wins
+  bool allow_dev_unity = false;
+};
+
+// The state of the main window and the controller behind it. Only the window thread touches it;
+// the jobs report through channels, which are only ever polled. Once per frame the loop calls
+// take_job_reports, draws view() and hands the screens' requests to act.
+class LauncherApp {
+ public:
+  // Loads the settings and links, and starts the feed job, then the first update run.
+  static LauncherApp create(AppStart start, AppServices services);
+
+  // Takes in, without waiting, what the update, feed and picture jobs have sent.
+  void take_job_reports();
+  // The state for this frame's drawing; valid until the controller next changes.
+  AppView view() const;
+  // Carries out the requests of one frame in their fixed order: language, close on play, cache,
+  // folder, address, restart of the update, play.
+  void act(const ScreenActions& actions);
+  // How soon the window must draw again without input: while the feed is awaited.
+  std::optional<std::chrono::milliseconds> repaint_within() const;
+
+ private:
+  LauncherApp(AppStart start, AppServices services);
+
+  void start_update_job();
+  void start_feed_job();
+
+  void take_update_event(JobEvent event);
+  void take_progress(const UpdateProgress& message);
+  void take_finished(Result<UpdateOutcome, UpdateError> result);
+  void take_feed_reply();
+  void take_feed_outcome(FeedOutcome outcome);
+  void take_pictures();
+
+  void choose_language(Lang lang);
+  void toggle_close_on_play();
+  void clear_download_cache();
+  void open_address(const std::string& address);
+  void restart_if_asked(const ScreenActions& actions);
+  void warm_step();
+  void play(const std::string& program);
+
+  bool busy() const;
+  void save_settings_quietly();
+  double seconds_since_open() const;
+
+  AppStart start_;
+  AppServices services_;
+  std::string game_folder_text_;
+
+  LauncherLinks links_;
+  ClientKind client_;
+  Lang lang_;
+  UserSettings settings_;
+
+  UpdateState update_state_;
+  RunStatus status_ = RunStatus::CheckingUpdates;
+  std::uint64_t bytes_done_ = 0;
+  std::uint64_t bytes_total_ = 0;
+  std::uint64_t files_done_ = 0;
+  std::uint64_t files_total_ = 0;
+  std::vector<SpeedSample> speed_samples_;
+  std::chrono::steady_clock::time_point opened_at_;
+  std::optional<UpdateError> window_error_;
+  bool verify_requested_ = false;
+  std::shared_ptr<std::atomic<bool>> warm_cancel_;
+
+  std::shared_ptr<Channel<JobEvent>> update_channel_;
+  std::shared_ptr<Channel<PictureMessage>> picture_channel_;
+  std::shared_ptr<Channel<FeedOutcome>> feed_receiver_;  // the current feed job's; none once read
+
+  NewsKind news_ = NewsKind::loading;
+  FeedOutcome feed_;
+  std::vector<NewsEntry> news_entries_;
+  std::uint64_t news_entries_version_ = 0;
+  PictureMap pictures_;
+};
+
+}  // namespace quarnel

@@ -1,0 +1,34 @@
+#include "app/picture_job.h"
+
+#include "app/picture_decode.h"
+
+namespace quarnel {
+namespace {
+
+std::optional<RgbaImage> fetch_picture(const std::string& address, Transport& transport) {
+  const auto body = transport.fetch_limited(address, kPictureFetchSeconds, kMaxPictureBytes);
+  // The transport stops at the limit; a body over it is refused here all the same.
+  if (!body || body->size() > kMaxPictureBytes) return std::nullopt;
+  return decode_picture(*body);
+}
+
+}  // namespace
+
+void run_picture_job(const std::vector<std::string>& addresses, Transport& transport,
+                     Channel<PictureMessage>& sender) {
+  for (const std::string& address : addresses) {
+    sender.send({address, fetch_picture(address, transport)});
+  }
+}
+
+void start_picture_job(std::vector<std::string> addresses, std::shared_ptr<Transport> transport,
+                       std::shared_ptr<Channel<PictureMessage>> sender,
+                       const ThreadStarter& start_thread) {
+  // The thread gets its own copy: a starter that fails has not run it, and the list is still here.
+  const auto started = start_thread(
+      [addresses, transport, sender] { run_picture_job(addresses, *transport, *sender); });
+  if (started) return;
+  for (std::string& address : addresses) sender->send({std::move(address), std::nullopt});
+}
+
+}  // namespace quarnel

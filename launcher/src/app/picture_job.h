@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/job_thread.h"
+#include "app/rgba_image.h"
+#include "common/channel.h"
+#include "net/transport.h"
+
+namespace quarnel {
+
+inline constexpr std::uint32_t kPictureFetchSeconds = 10;
+inline constexpr std::uint64_t kMaxPictureBytes = 409600;
+
+// One picture of a news entry: its address and its pixels, or nothing when it could not be
+// fetched or decoded.
+struct PictureMessage {
+  std::string address;
+  std::optional<RgbaImage> image;
+};
+
+// Fetches and decodes each address in order and sends one message for each.
+void run_picture_job(const std::vector<std::string>& addresses, Transport& transport,
+                     Channel<PictureMessage>& sender);
+
+// Runs the picture job on a thread of its own. Without a thread every address is answered with
+// nothing at once, so the entries fall back to their banners.
+void start_picture_job(std::vector<std::string> addresses, std::shared_ptr<Transport> transport,
+                       std::shared_ptr<Channel<PictureMessage>> sender,
+                       const ThreadStarter& start_thread);
+
+}  // namespace quarnel

@@ -1,0 +1,48 @@
+#include "app/app_services.h"
+#include "feed/feed_job.h"
+#include "game/start_game.h"
+#include "game/warm_job.h"
+#include "net/curl_transport.h"
+#include "platform/open_external.h"
+
+namespace quarnel {
+namespace {
+
+JobStarters threaded_jobs(const std::filesystem::path& program_path) {
+  // Curl transfers hold nothing but the program path, so the jobs share one transport.
+  const std::shared_ptr<Transport> transport = std::make_shared<CurlTransport>(program_path);
+  JobStarters jobs;
+  jobs.update = [transport](UpdateJob job, std::shared_ptr<Channel<JobEvent>> sender) {
+    start_update_job(std::move(job), transport, std::move(sender), start_detached_thread);
+  };
+  jobs.feed = [transport](LauncherConfig config, Lang lang,
+                          std::shared_ptr<Channel<FeedOutcome>> sender) {
+    start_feed_job(std::move(config), lang, transport, std::move(sender));
+  };
+  jobs.pictures = [transport](std::vector<std::string> addresses,
+                              std::shared_ptr<Channel<PictureMessage>> sender) {
+    start_picture_job(std::move(addresses), transport, std::move(sender), start_detached_thread);
+  };
+  jobs.warm = start_warm_job;
+  return jobs;
+}
+
+}  // namespace
+
+AppServices system_app_services(const std::filesystem::path& program_path, Environment environment,
+                                WindowShell& shell, TextureMaker make_texture) {
+  AppServices services;
+  services.jobs = threaded_jobs(program_path);
+  services.now = std::chrono::steady_clock::now;
+  services.environment = std::move(environment);
+  services.make_texture = std::move(make_texture);
+  services.shell = &shell;
+  services.open_folder = platform::open_in_file_manager;
+  services.open_url = platform::open_in_browser;
+  services.start_game = [](const GameStart& start, const Environment& game_environment) {
+    return quarnel::start_game(start.client, start.program, start.ticket, game_environment);
+  };
+  return services;
+}
+
+}  // namespace quarnel

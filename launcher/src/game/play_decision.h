@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "common/kinds.h"
+#include "common/update_error.h"
+#include "config/launcher_config.h"
+#include "install/update_transaction.h"
+
+namespace quarnel {
+
+// Whether the game may still be started after its update run failed with `error`. Never after a
+// failed rollback (the folder's files are in an unknown state) or a configuration error; after an
+// unpublished Unity client only when that client is already installed; after anything else yes.
+// The command-line mode and the window's "Play anyway" ask the same question.
+bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config);
+
+// Everything one game start needs.
+struct GameStart {
+  LauncherConfig client;  // its folder and arguments are used
+  std::string program;
+  std::optional<std::string> ticket;
+
+  bool operator==(const GameStart&) const = default;
+};
+
+// The start of `program` for the chosen client, from its own configuration or, when it has none
+// (Unity without an address), from the main one. Only the main client gets a ticket: it carries
+// the package of `outcome` (the update run the caller holds, if any) when that has one, else the
+// package installed in the client's folder; with neither there is no ticket.
+GameStart plan_game_start(const LauncherConfig& config, ClientKind client, std::string program,
+                          const UpdateOutcome* outcome);
+
+}  // namespace quarnel
