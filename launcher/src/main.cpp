@@ -38,7 +38,7 @@ Modes launcher_modes(const Environment& environment) {
                request.no_start, request.client,  UpdateOptions{}};
     run.options.allow_dev_unity = process_switches().allow_dev_unity;
     run.options.verify = process_switches().verify_all;
-    CurlTransport transport(request.program);
+    CurlTransport transport;
     return run_cli(run, transport, environment, std::cout, std::cerr);
   };
   modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,
