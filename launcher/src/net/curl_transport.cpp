@@ -40,7 +40,7 @@ void remove_ignoring_errors(const std::filesystem::path& path) {
   std::filesystem::remove(path, ignored);
 }
 
-// curl writes no file at all for an empty body.
+// Not every curl writes a file for an empty body.
 std::error_code create_if_missing(const std::filesystem::path& path) {
   std::error_code error;
   if (std::filesystem::exists(path, error) || error) return error;
