@@ -59,7 +59,7 @@ Modes launcher_modes(const Environment& environment) {
     run.options.allow_dev_unity = process_switches().allow_dev_unity;
     run.options.verify = process_switches().verify_all;
     run.progress_line = platform::standard_error_is_terminal();
-    CurlTransport transport(request.program);
+    CurlTransport transport;
     return run_cli(run, transport, environment, std::cout, std::cerr);
   };
   modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,

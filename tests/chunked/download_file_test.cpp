@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "chunked/stage_paths.h"
 #include "fakes/fake_transport.h"
 #include "selfupdate/hash/sha256_file.h"
@@ -144,6 +146,17 @@ TEST(WholeDownload, FailuresAfterSixAttempts) {
   EXPECT_EQ(truncated.error(), UpdateError::download("a.bin", "999 of 1000 bytes"));
 }
 
+TEST(WholeDownload, AnEmptyFileIsFetchedAndVerifiedLikeAnyOther) {
+  Fixture f;
+  const FileEntry entry = whole_entry("empty.cfg", "");
+  f.serve(entry, "");
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_TRUE(std::filesystem::is_regular_file(f.stage() / entry.sha256));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), "");
+  ASSERT_EQ(f.transport.count("download"), 1u);
+  EXPECT_EQ(f.transport.calls().back().expected_size, 0u);
+}
+
 TEST(PieceDownload, RangesCoverTheFileAndTheLastEndsAtItsEnd) {
   Fixture f;
   const std::string content = pattern(2 * kMiB + kMiB / 2);
@@ -240,6 +253,45 @@ TEST(PieceDownload, WithoutRangeSupportTheFileComesWhole) {
   ASSERT_TRUE(f.download(entry));
   EXPECT_EQ(f.transport.count("download_range"), 0u);
   EXPECT_EQ(f.transport.count("download"), 1u);
+}
+
+TEST(PieceDownload, AServerThatIgnoresRangesGivesTheFileWhole) {
+  Fixture f;
+  const std::string content = pattern(3 * kMiB);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  f.transport.fail_ranges_with(
+      {"the server sent the whole file instead of the range", std::nullopt, true});
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+  // No range is asked for twice, since no retry can help.
+  EXPECT_LE(f.transport.count("download_range"), 3u);
+  EXPECT_EQ(f.transport.count("download"), 1u);
+  EXPECT_EQ(f.transport.calls().back().expected_size, content.size());
+  EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks")));
+}
+
+TEST(PieceDownload, AssemblyFailuresCarryTheSystemsOwnText) {
+  const std::string content = pattern(2 * kMiB);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  const struct {
+    std::function<void(const std::filesystem::path&)> block;
+    std::string detail;
+  } cases[] = {
+      {[](const auto& target) { std::filesystem::create_symlink("/dev/full", target); },
+       "big.pak: No space left on device"},
+      {[](const auto& target) { std::filesystem::create_directories(target / "x"); },
+       "big.pak: Is a directory"},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.serve(entry, content);
+    std::filesystem::create_directories(f.stage());
+    c.block(f.stage() / (entry.sha256 + ".part"));
+    const auto result = f.download(entry);
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error(), UpdateError::disk(c.detail));
+  }
 }
 
 }  // namespace

@@ -67,8 +67,7 @@ std::string DevServer::url(const std::string& path) const {
 }
 
 Result<std::uint64_t, std::string> DevServer::requests(const std::string& path) const {
-  // curl from PATH, like any other transfer of the tests.
-  CurlTransport transport{std::filesystem::path()};
+  CurlTransport transport;
   const auto body = transport.fetch(url("/__stats"));
   if (!body) return fail(body.error().message);
   auto counts = parse_json(*body);

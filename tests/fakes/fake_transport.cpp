@@ -78,8 +78,9 @@ Result<std::string, TransferError> FakeTransport::fetch_limited(const std::strin
 
 Result<void, TransferError> FakeTransport::download(const std::string& url,
                                                     const std::filesystem::path& destination,
+                                                    std::uint64_t expected_size,
                                                     const ProgressFn& progress) {
-  const Call call{"download", url};
+  const Call call{"download", url, 0, 0, expected_size};
   auto body = answer(call);
   if (!body) return fail(std::move(body).error());
   *body = tampered(call, std::move(*body));
@@ -100,6 +101,10 @@ Result<void, TransferError> FakeTransport::download_range(const std::string& url
   if (end <= start) return fail(TransferError{"empty range", std::nullopt});
   const Call call{"download_range", url, start, end};
   auto body = answer(call);
+  {
+    std::lock_guard lock(mutex_);
+    if (range_error_) return fail(*range_error_);
+  }
   if (!body) return fail(std::move(body).error());
   const std::string_view bytes(*body);
   const std::string piece(start < bytes.size() ? bytes.substr(start, end - start) : "");

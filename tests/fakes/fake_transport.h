@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +20,17 @@ class FakeTransport : public Transport {
     std::string url;
     std::uint64_t start = 0;
     std::uint64_t end = 0;
+    std::uint64_t expected_size = 0;  // download only
   };
 
   void serve(const std::string& url, std::string body);
   void fail_with(const std::string& url, TransferError error);
   void set_supports_ranges(bool supports) { supports_ranges_ = supports; }
+  // Every range download fails with this error, whatever its address.
+  void fail_ranges_with(TransferError error) {
+    std::lock_guard lock(mutex_);
+    range_error_ = std::move(error);
+  }
   // Rewrites the bytes a download or range download is about to write (to serve bad data).
   void set_tamper(std::function<std::string(const Call&, std::string)> tamper) {
     std::lock_guard lock(mutex_);
@@ -40,6 +47,7 @@ class FakeTransport : public Transport {
                                                    std::uint64_t max_bytes) override;
   Result<void, TransferError> download(const std::string& url,
                                        const std::filesystem::path& destination,
+                                       std::uint64_t expected_size,
                                        const ProgressFn& progress) override;
   Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
                                              std::uint64_t end,
@@ -54,6 +62,7 @@ class FakeTransport : public Transport {
   std::map<std::string, Result<std::string, TransferError>> answers_;
   std::vector<Call> calls_;
   std::function<std::string(const Call&, std::string)> tamper_;
+  std::optional<TransferError> range_error_;
   bool supports_ranges_ = true;
 };
 

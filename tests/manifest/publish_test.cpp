@@ -30,7 +30,7 @@ TEST_F(PublishTest, KeygenWritesAPrivateKeyOnlyItsOwnerReadsAndPrintsThePublicKe
             fs::perms::owner_read | fs::perms::owner_write);
 
   // The printed key is the public half of the written one, as another program reads it.
-  const auto openssl = platform::find_program("openssl", "/nonexistent/program");
+  const auto openssl = platform::find_program("openssl");
   ASSERT_TRUE(openssl) << "the openssl program is needed";
   const fs::path der = folder_.path() / "public.der";
   const auto pub = run(*openssl, {"pkey", "-in", key_file().string(), "-pubout", "-outform", "DER",
@@ -101,7 +101,7 @@ TEST_F(PublishTest, SignatureVerifiesWithAnIndependentVerifier) {
   folder_.write("signature", testing::bytes_of_hex(envelope["signature"]));
   folder_.write("tampered", envelope["payload"].get<std::string>() + " ");
 
-  const auto openssl = platform::find_program("openssl", "/nonexistent/program");
+  const auto openssl = platform::find_program("openssl");
   ASSERT_TRUE(openssl) << "the openssl program is needed";
   const fs::path pem = folder_.path() / "public.pem";
   ASSERT_EQ(run(*openssl, {"pkey", "-in", key_file().string(), "-pubout", "-out", pem.string()})

@@ -41,34 +41,51 @@ TEST(CurlCommand, FetchLimitedOverridesTheConnectTimeout) {
                        "18446744073709551615"}));
 }
 
-TEST(CurlCommand, DownloadResumesOnlyWhenAsked) {
-  EXPECT_EQ(download_arguments(kUrl, "/stage/ab.part", false),
-            with_base({"--speed-limit", "1024", "--speed-time", "30", "-o", "/stage/ab.part"}));
-  EXPECT_EQ(download_arguments(kUrl, "/stage/ab.part", true),
-            with_base({"--speed-limit", "1024", "--speed-time", "30", "-C", "-", "-o",
+TEST(CurlCommand, DownloadIsBoundedInSizeAndTimeAndResumesOnlyWhenAsked) {
+  EXPECT_EQ(download_arguments(kUrl, "/stage/ab.part", false, 74656, 40),
+            with_base({"--speed-limit", "1024", "--speed-time", "30", "--max-filesize", "74656",
+                       "--max-time", "40", "-o", "/stage/ab.part"}));
+  EXPECT_EQ(download_arguments(kUrl, "/stage/ab.part", true, 74656, 40),
+            with_base({"--speed-limit", "1024", "--speed-time", "30", "--max-filesize", "74656",
+                       "--max-time", "40", "-C", "-", "-o", "/stage/ab.part"}));
+  // curl takes a size limit of 0 for no limit at all, so an empty file gets none.
+  EXPECT_EQ(download_arguments(kUrl, "/stage/ab.part", false, 0, 30),
+            with_base({"--speed-limit", "1024", "--speed-time", "30", "--max-time", "30", "-o",
                        "/stage/ab.part"}));
 }
 
-TEST(CurlCommand, DownloadRangeEndsOneBeforeTheEndOffset) {
+TEST(CurlCommand, DownloadRangeIsBoundedByItsLengthAndEndsOneBeforeTheEndOffset) {
   const struct {
     std::uint64_t start, end;
-    std::string range;
+    std::string length, range;
   } cases[] = {
-      {0, 1048576, "0-1048575"},
-      {1048576, 2621440, "1048576-2621439"},
-      {7, 8, "7-7"},
-      {0, 18446744073709551615u, "0-18446744073709551614"},
+      {0, 1048576, "1048576", "0-1048575"},
+      {1048576, 2621440, "1572864", "1048576-2621439"},
+      {7, 8, "1", "7-7"},
+      {0, 18446744073709551615u, "18446744073709551615", "0-18446744073709551614"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(download_range_arguments(kUrl, c.start, c.end, "/stage/p/c1.part"),
-              with_base({"--speed-limit", "1024", "--speed-time", "30", "-r", c.range, "-o",
-                         "/stage/p/c1.part"}))
+    EXPECT_EQ(download_range_arguments(kUrl, c.start, c.end, "/stage/p/c1.part", 158),
+              with_base({"--speed-limit", "1024", "--speed-time", "30", "--max-filesize", c.length,
+                         "--max-time", "158", "-r", c.range, "-o", "/stage/p/c1.part"}))
         << c.range;
   }
 }
 
+TEST(CurlCommand, TimeLimitIsTheAllowancePlusTheBytesAtTheSlowestRate) {
+  const TransferPace pace{8192, 30};
+  EXPECT_EQ(transfer_time_limit(0, pace), 30u);
+  EXPECT_EQ(transfer_time_limit(1, pace), 31u);
+  EXPECT_EQ(transfer_time_limit(8192, pace), 31u);
+  EXPECT_EQ(transfer_time_limit(74656, pace), 40u);
+  EXPECT_EQ(transfer_time_limit(8388608, pace), 1054u);
+  EXPECT_EQ(transfer_time_limit(UINT64_MAX, pace), UINT32_MAX);
+  EXPECT_EQ(transfer_time_limit(UINT64_MAX, TransferPace{0, 30}), UINT32_MAX);
+  EXPECT_EQ(transfer_time_limit(5, TransferPace{0, 30}), 35u);
+}
+
 TEST(CurlCommand, DestinationWithBlanksAndDashesStaysOneArgument) {
-  const auto arguments = download_arguments(kUrl, "-my folder/a b.part", false);
+  const auto arguments = download_arguments(kUrl, "-my folder/a b.part", false, 10, 30);
   EXPECT_EQ(arguments.end()[-2], "-o");
   EXPECT_EQ(arguments.back(), "-my folder/a b.part");
 }

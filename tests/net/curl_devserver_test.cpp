@@ -34,6 +34,8 @@ class CurlAgainstServer : public testing::Test {
     (*files_)["doc.json"] = "{\"release\":12}";
     (*files_)["build.txt"] = "build 2024";
     (*files_)["four-k.bin"] = pattern(5000, 3);
+    for (const char* name : {"flood.bin", "trickle.bin"}) (*files_)[name] = pattern(5000, 5);
+    (*files_)["empty.bin"] = "";
     for (const auto& [name, bytes] : *files_) site_->write(name, bytes);
     auto server = DevServer::start(site_->path(),
                                    "/busy status 503\n"
@@ -41,7 +43,9 @@ class CurlAgainstServer : public testing::Test {
                                    "/whole.bin whole\n"
                                    "/corrupt.bin corrupt 1048580\n"
                                    "/short.bin short 1\n"
-                                   "/slow.json stall 3000\n");
+                                   "/slow.json stall 3000\n"
+                                   "/flood.bin flood 1000000000\n"
+                                   "/trickle.bin trickle 1000\n");
     ASSERT_TRUE(server.has_value()) << server.error();
     server_ = server->release();
   }
@@ -58,7 +62,7 @@ class CurlAgainstServer : public testing::Test {
   static std::map<std::string, std::string>* files_;
   static DevServer* server_;
   TempFolder work_;
-  CurlTransport transport_{work_.path() / "quarnel-launcher"};
+  CurlTransport transport_;
 };
 
 TempFolder* CurlAgainstServer::site_ = nullptr;
@@ -82,7 +86,7 @@ TEST_F(CurlAgainstServer, ErrorAnswersCarryTheirStatus) {
     ASSERT_FALSE(body.has_value()) << c.path;
     EXPECT_EQ(body.error().http_status, c.status) << c.path;
     EXPECT_EQ(body.error().message,
-              "curl 22: curl: (22) The requested URL returned error: " + std::to_string(c.status));
+              "curl 22: The requested URL returned error: " + std::to_string(c.status));
   }
 }
 
@@ -101,9 +105,10 @@ TEST_F(CurlAgainstServer, LimitsEndTheTransferWithoutAStatus) {
 TEST_F(CurlAgainstServer, DownloadWritesTheFileAndReportsItsSize) {
   const auto destination = work_.path() / "big.part";
   std::uint64_t last = 0;
-  ASSERT_TRUE(
-      transport_.download(url("/big.bin"), destination, [&](std::uint64_t size) { last = size; })
-          .has_value());
+  ASSERT_TRUE(transport_
+                  .download(url("/big.bin"), destination, file("big.bin").size(),
+                            [&](std::uint64_t size) { last = size; })
+                  .has_value());
   EXPECT_EQ(work_.read("big.part"), file("big.bin"));
   EXPECT_EQ(last, file("big.bin").size());
 }
@@ -113,31 +118,36 @@ TEST_F(CurlAgainstServer, DownloadResumesANonEmptyDestination) {
   std::string beginning = file("big.bin").substr(0, kMiB);
   beginning[0] = static_cast<char>(~beginning[0]);
   work_.write("big.part", beginning);
-  ASSERT_TRUE(transport_.download(url("/big.bin"), work_.path() / "big.part", nullptr));
+  ASSERT_TRUE(transport_.download(url("/big.bin"), work_.path() / "big.part",
+                                  file("big.bin").size(), nullptr));
   EXPECT_EQ(work_.read("big.part"), beginning + file("big.bin").substr(kMiB));
 }
 
 TEST_F(CurlAgainstServer, ACutConnectionKeepsThePartForTheNextAttempt) {
   const auto destination = work_.path() / "cut.part";
-  const auto first = transport_.download(url("/cut.bin"), destination, nullptr);
+  const auto first =
+      transport_.download(url("/cut.bin"), destination, file("cut.bin").size(), nullptr);
   ASSERT_FALSE(first.has_value());
   EXPECT_TRUE(first.error().message.starts_with("curl 18: ")) << first.error().message;
   EXPECT_EQ(work_.read("cut.part"), file("cut.bin").substr(0, 100000));
 
-  ASSERT_TRUE(transport_.download(url("/cut.bin"), destination, nullptr).has_value());
+  ASSERT_TRUE(transport_.download(url("/cut.bin"), destination, file("cut.bin").size(), nullptr)
+                  .has_value());
   EXPECT_EQ(work_.read("cut.part"), file("cut.bin"));
 }
 
 TEST_F(CurlAgainstServer, AServerThatCannotResumeLeavesNoPartialFile) {
   const auto destination = work_.path() / "whole.part";
   work_.write("whole.part", file("whole.bin").substr(0, 1000));
-  const auto resumed = transport_.download(url("/whole.bin"), destination, nullptr);
+  const auto resumed =
+      transport_.download(url("/whole.bin"), destination, file("whole.bin").size(), nullptr);
   ASSERT_FALSE(resumed.has_value());
   EXPECT_TRUE(resumed.error().message.starts_with("curl 33: ")) << resumed.error().message;
   EXPECT_EQ(resumed.error().http_status, std::nullopt);
   EXPECT_FALSE(std::filesystem::exists(destination));
 
-  ASSERT_TRUE(transport_.download(url("/whole.bin"), destination, nullptr).has_value());
+  ASSERT_TRUE(transport_.download(url("/whole.bin"), destination, file("whole.bin").size(), nullptr)
+                  .has_value());
   EXPECT_EQ(work_.read("whole.part"), file("whole.bin"));
 }
 
@@ -188,7 +198,7 @@ TEST_F(CurlAgainstServer, ARangePastTheEndIsRefusedWithItsStatus) {
                                                 work_.path() / "c.part", nullptr);
   ASSERT_FALSE(result.has_value());
   EXPECT_EQ(result.error().http_status, 416);
-  ASSERT_TRUE(transport_.download(url("/short.bin"), work_.path() / "s.part", nullptr));
+  ASSERT_TRUE(transport_.download(url("/short.bin"), work_.path() / "s.part", size - 1, nullptr));
   EXPECT_EQ(work_.read("s.part"), file("short.bin").substr(0, size - 1));
 }
 
@@ -198,6 +208,54 @@ TEST_F(CurlAgainstServer, ACorruptByteArrivesAsSent) {
   std::string expected = file("corrupt.bin").substr(kMiB, kMiB);
   expected[4] = static_cast<char>(~expected[4]);
   EXPECT_EQ(work_.read("c.part"), expected);
+}
+
+TEST_F(CurlAgainstServer, AnEmptyFileArrivesAsAnEmptyFile) {
+  ASSERT_TRUE(transport_.download(url("/empty.bin"), work_.path() / "e.part", 0, nullptr));
+  EXPECT_TRUE(std::filesystem::is_regular_file(work_.path() / "e.part"));
+  EXPECT_EQ(work_.read("e.part"), "");
+}
+
+TEST_F(CurlAgainstServer, NoDownloadGrowsPastItsExpectedSize) {
+  // A file announced larger than expected is refused by curl before a byte is written.
+  const auto announced =
+      transport_.download(url("/big.bin"), work_.path() / "a.part", kMiB, nullptr);
+  ASSERT_FALSE(announced.has_value());
+  EXPECT_EQ(announced.error().message, "curl 63: Maximum file size exceeded");
+  EXPECT_FALSE(std::filesystem::exists(work_.path() / "a.part"));
+
+  // A body without a length is stopped by the launcher's own watch of the file.
+  const auto flood = transport_.download(url("/flood.bin"), work_.path() / "f.part", 5000, nullptr);
+  ASSERT_FALSE(flood.has_value());
+  EXPECT_EQ(flood.error(),
+            (TransferError{"the server sent more than 5000 bytes", std::nullopt, false}));
+  EXPECT_FALSE(std::filesystem::exists(work_.path() / "f.part"));
+}
+
+TEST_F(CurlAgainstServer, ARangeAnsweredWithTheWholeFileIsFlagged) {
+  // A server that ignores ranges announces no length here, so the watch ends the transfer.
+  for (const std::string path : {"/whole.bin", "/flood.bin"}) {
+    const auto range =
+        transport_.download_range(url(path), 1000, 2000, work_.path() / "c.part", nullptr);
+    ASSERT_FALSE(range.has_value()) << path;
+    EXPECT_TRUE(range.error().range_ignored) << path << ": " << range.error().message;
+    EXPECT_FALSE(std::filesystem::exists(work_.path() / "c.part"));
+  }
+}
+
+TEST_F(CurlAgainstServer, ATrickleEndsAtTheTimeLimit) {
+  // 5000 bytes at 1000 bytes a second need 5 s; the pace allows 1 s plus 1 s for the bytes.
+  CurlTransport impatient{TransferPace{5000, 1}};
+  const auto started = std::chrono::steady_clock::now();
+  const auto slow = impatient.download(url("/trickle.bin"), work_.path() / "t.part", 5000, nullptr);
+  ASSERT_FALSE(slow.has_value());
+  EXPECT_TRUE(slow.error().message.starts_with("curl 28: Operation timed out"))
+      << slow.error().message;
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+  // What arrived is kept, so the next attempt resumes it.
+  const auto kept = std::filesystem::file_size(work_.path() / "t.part");
+  EXPECT_GT(kept, 0u);
+  EXPECT_LT(kept, 5000u);
 }
 
 TEST_F(CurlAgainstServer, RefusedRequestsReachNoServer) {

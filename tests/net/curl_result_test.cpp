@@ -57,10 +57,26 @@ TEST(CurlResult, StatusOfAFailedTransfer) {
 
 TEST(CurlResult, FailureMessageCarriesTheCodeAndTrimmedErrors) {
   EXPECT_EQ(curl_failure(6, std::nullopt, "  curl: (6) Could not resolve host: x\n"),
-            (TransferError{"curl 6: curl: (6) Could not resolve host: x", std::nullopt}));
+            (TransferError{"curl 6: Could not resolve host: x", std::nullopt}));
   EXPECT_EQ(curl_failure(-11, std::nullopt, ""), (TransferError{"curl -11: ", std::nullopt}));
   EXPECT_EQ(curl_failure(22, 404, "\u3000bad \xff\n\t"),
             (TransferError{"curl 22: bad \xef\xbf\xbd", 404}));
+}
+
+TEST(CurlResult, CurlsOwnPrefixIsNotRepeated) {
+  const struct {
+    std::string errors, message;
+  } cases[] = {
+      {"curl: (28) Operation timed out after 30000 milliseconds",
+       "curl 28: Operation timed out "
+       "after 30000 milliseconds"},
+      {"curl: () odd", "curl 28: curl: () odd"},
+      {"curl: (28)no blank", "curl 28: curl: (28)no blank"},
+      {"Warning: x\ncurl: (28) late", "curl 28: Warning: x\ncurl: (28) late"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(curl_failure(28, std::nullopt, c.errors).message, c.message) << c.errors;
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// CurlTransport against a stand-in curl placed beside a pretend launcher program: the stand-in
-// records the arguments it got and then runs a behaviour script chosen by the test.
+// CurlTransport against a stand-in curl: the stand-in records the arguments it got and then runs
+// a behaviour script chosen by the test.
 #include "net/curl_transport.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +38,8 @@ class CurlTransportTest : public testing::Test {
   }
 
   TempFolder folder_;
-  CurlTransport transport_{folder_.path() / "launcher"};
+  static constexpr TransferPace kPace{1000, 5};
+  CurlTransport transport_{kPace, folder_.path() / "curl"};
   const std::string url_ = "http://127.0.0.1:1/file.bin";
 };
 
@@ -65,7 +66,7 @@ TEST_F(CurlTransportTest, FailuresCarryCodeErrorsAndStatus) {
     TransferError expected;
   } cases[] = {
       {"printf 404; echo 'curl: (22) The requested URL returned error: 404' >&2; exit 22",
-       {"curl 22: curl: (22) The requested URL returned error: 404", 404}},
+       {"curl 22: The requested URL returned error: 404", 404}},
       {"printf 000; printf 'x returned error: 503' >&2; exit 22",
        {"curl 22: x returned error: 503", 503}},
       {"printf 404; echo 'timed out' >&2; exit 28", {"curl 28: timed out", std::nullopt}},
@@ -89,7 +90,7 @@ TEST_F(CurlTransportTest, AnAddressThatIsNotHttpNeverReachesCurl) {
     EXPECT_EQ(fetched.error(),
               (TransferError{"not an http or https address: " + url, std::nullopt}));
     EXPECT_FALSE(transport_.fetch_limited(url, 10, 10).has_value()) << url;
-    EXPECT_FALSE(transport_.download(url, folder_.path() / "d", nullptr).has_value()) << url;
+    EXPECT_FALSE(transport_.download(url, folder_.path() / "d", 10, nullptr).has_value()) << url;
     EXPECT_FALSE(transport_.download_range(url, 0, 10, folder_.path() / "d", nullptr).has_value())
         << url;
   }
@@ -102,21 +103,69 @@ TEST_F(CurlTransportTest, ACurlThatCannotStartGivesTheSystemReason) {
   ASSERT_FALSE(body.has_value());
   EXPECT_EQ(body.error(),
             (TransferError{"cannot start curl: No such file or directory", std::nullopt}));
-  const auto downloaded = transport_.download(url_, folder_.path() / "d", nullptr);
+  const auto downloaded = transport_.download(url_, folder_.path() / "d", 10, nullptr);
   ASSERT_FALSE(downloaded.has_value());
   EXPECT_EQ(downloaded.error().message, "cannot start curl: No such file or directory");
 }
 
-TEST_F(CurlTransportTest, DownloadResumesOnlyANonEmptyDestination) {
+TEST_F(CurlTransportTest, DownloadResumesOnlyANonEmptyDestinationWithinItsLimits) {
   behave("printf 200");
   const auto destination = folder_.path() / "file.part";
-  for (const auto& [held, resume] :
-       {std::pair<const char*, bool>{nullptr, false}, {"", false}, {"x", true}}) {
+  // The time limit counts the bytes still missing: 5 s of allowance, then 1000 bytes a second.
+  for (const auto& [held, resume, seconds] :
+       {std::tuple<const char*, bool, std::uint32_t>{nullptr, false, 9},
+        {"", false, 9},
+        {"x", true, 8}}) {
     std::filesystem::remove(destination);
     if (held) folder_.write("file.part", held);
-    ASSERT_TRUE(transport_.download(url_, destination, nullptr).has_value());
-    EXPECT_EQ(arguments(), download_arguments(url_, destination, resume)) << resume;
+    ASSERT_TRUE(transport_.download(url_, destination, 3001, nullptr).has_value());
+    EXPECT_EQ(arguments(), download_arguments(url_, destination, resume, 3001, seconds)) << resume;
   }
+}
+
+TEST_F(CurlTransportTest, AnEmptyBodyLeavesAnEmptyFile) {
+  behave("printf 200");
+  const auto destination = folder_.path() / "empty.part";
+  ASSERT_TRUE(transport_.download(url_, destination, 0, nullptr).has_value());
+  EXPECT_TRUE(std::filesystem::is_regular_file(destination));
+  EXPECT_EQ(std::filesystem::file_size(destination), 0u);
+}
+
+TEST_F(CurlTransportTest, ADestinationGrowingPastItsSizeEndsTheTransferAndIsDropped) {
+  // The stand-in never ends by itself: only the launcher's own check can stop it.
+  behave("while :; do head -c 4096 /dev/zero >> \"$destination\"; done");
+  const auto destination = folder_.path() / "flood.part";
+  const auto whole = transport_.download(url_, destination, 10000, nullptr);
+  ASSERT_FALSE(whole.has_value());
+  EXPECT_EQ(whole.error(),
+            (TransferError{"the server sent more than 10000 bytes", std::nullopt, false}));
+  EXPECT_FALSE(std::filesystem::exists(destination));
+
+  std::uint64_t last = 1;
+  const auto range = transport_.download_range(url_, 100, 5100, destination,
+                                               [&](std::uint64_t size) { last = size; });
+  ASSERT_FALSE(range.has_value());
+  EXPECT_EQ(range.error(),
+            (TransferError{"the server sent more than 5000 bytes", std::nullopt, true}));
+  EXPECT_FALSE(std::filesystem::exists(destination));
+  EXPECT_EQ(last, 0u);
+}
+
+TEST_F(CurlTransportTest, ARangeAnsweredWithTheWholeFileIsFlagged) {
+  const auto destination = folder_.path() / "c0.part";
+  for (const std::string behaviour :
+       {"printf abc > \"$destination\"; printf 200",
+        "printf 200; echo 'curl: (63) Maximum file size exceeded' >&2; exit 63"}) {
+    behave(behaviour);
+    const auto range = transport_.download_range(url_, 0, 3, destination, nullptr);
+    ASSERT_FALSE(range.has_value()) << behaviour;
+    EXPECT_EQ(range.error(), (TransferError{"the server sent the whole file instead of the range",
+                                            std::nullopt, true}));
+    EXPECT_FALSE(std::filesystem::exists(destination));
+  }
+  // A whole-file download is answered with 200 as it should be.
+  behave("printf abc > \"$destination\"; printf 200");
+  EXPECT_TRUE(transport_.download(url_, destination, 3, nullptr).has_value());
 }
 
 TEST_F(CurlTransportTest, DownloadReportsTheGrowingSizeAndTheFinalOne) {
@@ -124,7 +173,7 @@ TEST_F(CurlTransportTest, DownloadReportsTheGrowingSizeAndTheFinalOne) {
       "for i in 1 2 3 4; do head -c 1000 /dev/zero >> \"$destination\"; sleep 0.1; done; "
       "printf 200");
   std::vector<std::uint64_t> sizes;
-  const auto downloaded = transport_.download(url_, folder_.path() / "file.part",
+  const auto downloaded = transport_.download(url_, folder_.path() / "file.part", 4000,
                                               [&](std::uint64_t size) { sizes.push_back(size); });
   ASSERT_TRUE(downloaded.has_value());
   ASSERT_GE(sizes.size(), 4u) << "about one report every 25 ms over 400 ms";
@@ -139,7 +188,7 @@ TEST_F(CurlTransportTest, DownloadDropsThePartialFileOnlyWhenResumeIsImpossible)
     folder_.write("file.part", "partial");
     behave("echo more >> \"$destination\"; printf 000; echo failed >&2; exit " +
            std::to_string(code));
-    const auto downloaded = transport_.download(url_, destination, nullptr);
+    const auto downloaded = transport_.download(url_, destination, 100, nullptr);
     ASSERT_FALSE(downloaded.has_value());
     EXPECT_EQ(downloaded.error(),
               (TransferError{"curl " + std::to_string(code) + ": failed", std::nullopt}));
@@ -156,7 +205,7 @@ TEST_F(CurlTransportTest, DownloadRangeStartsFromNothing) {
       transport_
           .download_range(url_, 0, 1048576, destination, [&](std::uint64_t size) { last = size; })
           .has_value());
-  EXPECT_EQ(arguments(), download_range_arguments(url_, 0, 1048576, destination));
+  EXPECT_EQ(arguments(), download_range_arguments(url_, 0, 1048576, destination, 5 + 1049));
   EXPECT_EQ(last, 3u);
 
   behave("exit 33");

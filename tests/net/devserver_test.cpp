@@ -49,6 +49,8 @@ TEST(DevServerTool, RefusesBadFaultFiles) {
       {"a cut 5\n", "line 1: not a path: a"},
       {"/a cut\n", "line 1: wrong number of values for cut"},
       {"/a whole 5\n", "line 1: wrong number of values for whole"},
+      {"/a flood\n", "line 1: wrong number of values for flood"},
+      {"/a trickle 0\n", "line 1: a rate of 0"},
       {"/a cut x\n", "line 1: not a number: x"},
       {"/a cut 5 first\n", "line 1: wrong number of values for cut"},
       {"/a cut 5 first -1\n", "line 1: not a number: -1"},
@@ -69,7 +71,7 @@ TEST(DevServerTool, NothingOutsideTheRootIsServed) {
   std::filesystem::create_directory_symlink(folder.path(), folder.path() / "site/up");
   auto server = DevServer::start(folder.path() / "site");
   ASSERT_TRUE(server.has_value()) << server.error();
-  CurlTransport transport{folder.path() / "quarnel-launcher"};
+  CurlTransport transport;
 
   EXPECT_EQ(transport.fetch((*server)->url("/inside.txt")).value(), "public");
   for (const std::string path :

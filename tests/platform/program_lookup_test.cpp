@@ -2,35 +2,31 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/program_path.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {
 namespace {
 
-TEST(ProgramLookup, LauncherFolderFirstThenEachPathFolder) {
-  const std::vector<std::filesystem::path> expected = {"/opt/game", "/usr/local/bin", "/usr/bin"};
-  EXPECT_EQ(program_search_folders("/opt/game/launcher", "/usr/local/bin::/usr/bin:"), expected);
-  EXPECT_EQ(program_search_folders("/opt/game/launcher", ""),
-            std::vector<std::filesystem::path>{"/opt/game"});
+TEST(ProgramLookup, OnlyTheAbsoluteFoldersOfPath) {
+  const std::vector<std::filesystem::path> expected = {"/usr/local/bin", "/usr/bin", "/opt/b"};
+  EXPECT_EQ(program_search_folders("/usr/local/bin::/usr/bin:.:bin:./x:../y:/opt/b:"), expected);
+  EXPECT_EQ(program_search_folders(""), std::vector<std::filesystem::path>{});
 }
 
-TEST(ProgramLookup, FindsTheProgramBesideTheLauncherBeforePath) {
-  TempFolder folder;
-  const auto beside = folder.write("curl", "#!/bin/sh\n");
-  std::filesystem::permissions(beside, std::filesystem::perms::owner_exec,
-                               std::filesystem::perm_options::add);
-  EXPECT_EQ(find_program("curl", folder.path() / "launcher"), beside);
-}
-
-TEST(ProgramLookup, FallsBackToPathAndSkipsFolders) {
-  TempFolder folder;
-  std::filesystem::create_directory(folder.path() / "sh");
-  const auto found = find_program("sh", folder.path() / "launcher");
+TEST(ProgramLookup, FindsARunnableFileOnPath) {
+  const auto found = find_program("sh");
   ASSERT_TRUE(found.has_value());
-  EXPECT_NE(found->parent_path(), folder.path());
+  EXPECT_TRUE(found->is_absolute());
   EXPECT_EQ(found->filename(), "sh");
+  EXPECT_FALSE(find_program("quarnel-no-such-program").has_value());
+}
 
-  EXPECT_FALSE(find_program("quarnel-no-such-program", folder.path() / "launcher").has_value());
+TEST(ProgramLookup, NeverLooksBesideTheRunningProgram) {
+  // This test program lies in its own folder, which is not on PATH.
+  const auto program = program_path();
+  ASSERT_TRUE(program.has_value());
+  EXPECT_EQ(find_program(program->filename().string()), std::nullopt);
 }
 
 }  // namespace

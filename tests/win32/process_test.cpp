@@ -1,9 +1,13 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+
+#include <fstream>
 
 #include "platform/program_path.h"
 #include "platform/wide_text.h"
+#include "temp_folder.h"
 
 namespace quarnel::platform {
 namespace {
@@ -59,6 +63,31 @@ TEST(Process, AMissingProgramIsTheSystemsReason) {
       run_process("C:\\no\\such\\curl.exe", {"--version"}, ChildInput::null_device);
   ASSERT_FALSE(outcome);
   EXPECT_FALSE(outcome.error().message().empty());
+}
+
+TEST(Process, ACapturedChildEndsWithTheProcessThatStartedIt) {
+  TempFolder folder;
+  const auto id_file = folder.path() / "sleeper-id.txt";
+  const auto program = program_path();
+  ASSERT_TRUE(program);
+  auto starter =
+      ChildProcess::start(*program, {"--start-sleeper", id_file.string()}, ChildInput::null_device);
+  ASSERT_TRUE(starter) << starter.error().message();
+  std::string id;
+  for (int i = 0; i < 200 && id.empty(); ++i) {
+    ASSERT_TRUE(starter->wait_for(std::chrono::milliseconds(50)));
+    std::ifstream file(id_file);
+    std::getline(file, id);
+  }
+  ASSERT_FALSE(id.empty()) << starter->errors();
+  HANDLE sleeper = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(id)));
+  ASSERT_NE(sleeper, nullptr);
+
+  // Ended without any chance to clean up, the starter takes its child with it.
+  ASSERT_FALSE(starter->terminate());
+  ASSERT_TRUE(starter->wait());
+  EXPECT_EQ(WaitForSingleObject(sleeper, 10000), WAIT_OBJECT_0);
+  CloseHandle(sleeper);
 }
 
 }  // namespace

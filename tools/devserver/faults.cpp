@@ -22,7 +22,9 @@ const std::map<std::string, Fault::Kind, std::less<>> kKinds = {
     {"corrupt", Fault::Kind::corrupt_byte},
     {"stall", Fault::Kind::stall},
     {"cut", Fault::Kind::cut},
-    {"whole", Fault::Kind::ignore_ranges}};
+    {"whole", Fault::Kind::ignore_ranges},
+    {"flood", Fault::Kind::flood},
+    {"trickle", Fault::Kind::trickle}};
 
 // PATH KIND [VALUE] [first K]; only "whole" goes without a value.
 Result<Fault, std::string> parse_fault(std::vector<std::string> words) {
@@ -47,6 +49,7 @@ Result<Fault, std::string> parse_fault(std::vector<std::string> words) {
   if (fault.kind == Fault::Kind::status && (*value < 100 || *value > 599)) {
     return fail("not a status code: " + words[2]);
   }
+  if (fault.kind == Fault::Kind::trickle && *value == 0) return fail(std::string("a rate of 0"));
   fault.value = *value;
   return fault;
 }

@@ -54,7 +54,11 @@ starting with "#" are ignored:
   PATH corrupt OFFSET   flip every bit of the byte at OFFSET of the file
   PATH stall MS         wait MS milliseconds before answering
   PATH cut N            close the connection after N bytes of the body
-  PATH whole            ignore any Range header and send the whole file (200)
+  PATH whole            ignore any Range header and send the whole file (200, without a
+                        length, so the client learns the size only as the bytes arrive)
+  PATH flood N          like whole, but send the file followed by filler bytes, N bytes in
+                        all: a server that sends far more than the file has
+  PATH trickle N        send the body at about N bytes per second (N above 0)
 
 PATH is the request path, percent-decoded, starting with "/". A line may end with
 "first K": the fault then applies only to the first K requests of that path, so a retry

@@ -46,6 +46,12 @@ class BodyWriter {
   bool write(std::size_t offset, std::size_t length, httplib::DataSink& sink) {
     if (!response_start_) response_start_ = offset;
     std::size_t want = std::min(length, kChunk);
+    if (is(Fault::Kind::trickle)) {
+      // A tenth of the rate every tenth of a second.
+      want = static_cast<std::size_t>(
+          std::min<std::uint64_t>(want, std::max<std::uint64_t>(fault_->value / 10, 1)));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
     if (is(Fault::Kind::cut)) {
       const std::uint64_t sent = offset - *response_start_;
       if (sent >= fault_->value) return false;
@@ -68,6 +74,34 @@ class BodyWriter {
   std::optional<std::size_t> response_start_;
   std::vector<char> buffer_;
 };
+
+// Answers 200 with the file's `size` bytes followed by filler up to `total` bytes, whatever
+// range was asked for. httplib cuts ranges out of every sized body, but leaves a chunked one alone,
+// and a chunked body gives curl no size to refuse in advance.
+void send_whole_unsized(httplib::Response& response, std::shared_ptr<BodyWriter> writer,
+                        std::uint64_t size, std::uint64_t total) {
+  response.status = 200;
+  response.set_chunked_content_provider(
+      "application/octet-stream",
+      [writer, size, total, sent = std::uint64_t{0}](std::size_t, httplib::DataSink& sink) mutable {
+        if (sent == total) {
+          sink.done();
+          return true;
+        }
+        if (sent < size) {
+          const auto length =
+              static_cast<std::size_t>(std::min<std::uint64_t>(size - sent, kChunk));
+          if (!writer->write(sent, length, sink)) return false;
+          sent += length;
+          return true;
+        }
+        static const std::string filler(kChunk, 'F');
+        const auto length = static_cast<std::size_t>(std::min<std::uint64_t>(total - sent, kChunk));
+        if (!sink.write(filler.data(), length)) return false;
+        sent += length;
+        return true;
+      });
+}
 
 std::optional<Fault> fault_for(const ServedSite& site, const std::string& path,
                                std::uint64_t request_number) {
@@ -98,21 +132,11 @@ void serve_file(ServedSite& site, const httplib::Request& request, httplib::Resp
 
   auto writer = std::make_shared<BodyWriter>(*file, fault);
   if (fault && fault->kind == Fault::Kind::ignore_ranges) {
-    // httplib cuts ranges out of every sized body, but leaves a chunked one alone.
-    response.status = 200;
-    response.set_chunked_content_provider(
-        "application/octet-stream",
-        [writer, size, sent = std::uint64_t{0}](std::size_t, httplib::DataSink& sink) mutable {
-          if (sent == size) {
-            sink.done();
-            return true;
-          }
-          const auto length =
-              static_cast<std::size_t>(std::min<std::uint64_t>(size - sent, kChunk));
-          if (!writer->write(sent, length, sink)) return false;
-          sent += length;
-          return true;
-        });
+    send_whole_unsized(response, writer, size, size);
+    return;
+  }
+  if (fault && fault->kind == Fault::Kind::flood) {
+    send_whole_unsized(response, writer, size, std::max(size, fault->value));
     return;
   }
   response.set_header("Accept-Ranges", "bytes");
@@ -120,6 +144,11 @@ void serve_file(ServedSite& site, const httplib::Request& request, httplib::Resp
       (request.ranges.size() == 1 && !satisfiable_range(request.ranges[0], size))) {
     response.status = 416;
     response.set_header("Content-Range", "bytes */" + std::to_string(size));
+    return;
+  }
+  if (size == 0) {
+    // httplib never ends a sized body of no bytes.
+    response.set_content("", "application/octet-stream");
     return;
   }
   // httplib cuts a single valid range out of the provider's whole body and answers 206 itself.

@@ -53,7 +53,7 @@ struct AppServices {
 
 // The real services: jobs on threads of their own with curl transfers, the steady clock, the
 // system's file manager and web browser, and the game started as a detached process.
-AppServices system_app_services(const std::filesystem::path& program_path, Environment environment,
-                                WindowShell& shell, TextureMaker make_texture);
+AppServices system_app_services(Environment environment, WindowShell& shell,
+                                TextureMaker make_texture);
 
 }  // namespace quarnel

@@ -8,9 +8,9 @@
 namespace quarnel {
 namespace {
 
-JobStarters threaded_jobs(const std::filesystem::path& program_path) {
-  // Curl transfers hold nothing but the program path, so the jobs share one transport.
-  const std::shared_ptr<Transport> transport = std::make_shared<CurlTransport>(program_path);
+JobStarters threaded_jobs() {
+  // Curl transfers hold no state, so the jobs share one transport.
+  const std::shared_ptr<Transport> transport = std::make_shared<CurlTransport>();
   JobStarters jobs;
   jobs.update = [transport](UpdateJob job, std::shared_ptr<Channel<JobEvent>> sender) {
     start_update_job(std::move(job), transport, std::move(sender), start_detached_thread);
@@ -29,10 +29,10 @@ JobStarters threaded_jobs(const std::filesystem::path& program_path) {
 
 }  // namespace
 
-AppServices system_app_services(const std::filesystem::path& program_path, Environment environment,
-                                WindowShell& shell, TextureMaker make_texture) {
+AppServices system_app_services(Environment environment, WindowShell& shell,
+                                TextureMaker make_texture) {
   AppServices services;
-  services.jobs = threaded_jobs(program_path);
+  services.jobs = threaded_jobs();
   services.now = std::chrono::steady_clock::now;
   services.environment = std::move(environment);
   services.make_texture = std::move(make_texture);

@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cerrno>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -26,6 +27,7 @@ struct SharedState {
   explicit SharedState(std::size_t pieces) : progress(pieces) {}
 
   std::atomic<bool> stop{false};
+  std::atomic<bool> ranges_ignored{false};
   std::atomic<std::size_t> next{0};
   std::atomic<std::size_t> finished{0};
   std::vector<std::atomic<std::uint64_t>> progress;
@@ -83,7 +85,8 @@ bool salvage_from_whole(const std::filesystem::path& whole, const StagePaths& pa
 Result<void, UpdateError> fetch_piece(const DownloadContext& context, const FileEntry& entry,
                                       const StagePaths& paths, const Piece& piece,
                                       std::size_t piece_count, const std::string& url,
-                                      std::atomic<std::uint64_t>& progress) {
+                                      SharedState& shared) {
+  std::atomic<std::uint64_t>& progress = shared.progress[piece.index];
   const auto part = paths.piece_part(piece.index);
   UpdateError last_error = UpdateError::download(entry.path, "no attempt was made");
   for (std::uint32_t attempt = 0; attempt <= context.options.retries; ++attempt) {
@@ -94,6 +97,11 @@ Result<void, UpdateError> fetch_piece(const DownloadContext& context, const File
         [&](std::uint64_t bytes) { progress = std::min(bytes, piece.length); });
     if (!fetched) {
       last_error = UpdateError::download(entry.path, fetched.error().message);
+      // No retry makes such a server send a range; the file is taken whole instead.
+      if (fetched.error().range_ignored) {
+        shared.ranges_ignored = true;
+        break;
+      }
       continue;
     }
     const std::uint64_t size = regular_file_size(part).value_or(0);
@@ -120,28 +128,50 @@ Result<void, UpdateError> fetch_piece(const DownloadContext& context, const File
   return fail(std::move(last_error));
 }
 
-// Appends c0, c1, ... into sha.part, hashing the bytes as they are written, and gives the file
-// its final name when the hash is right.
+// The reason the C library left for the stream operation that just failed.
+std::error_code stream_error(std::errc fallback) {
+  if (errno != 0) return {errno, std::generic_category()};
+  return std::make_error_code(fallback);
+}
+
+// Appends c0, c1, ... into `out`, hashing the bytes as they are written.
+std::error_code append_pieces(const StagePaths& paths, std::size_t piece_count, std::ofstream& out,
+                              Sha256Hasher& hasher) {
+  char buffer[kCopyBuffer];
+  for (std::size_t i = 0; i < piece_count; ++i) {
+    errno = 0;
+    std::ifstream in(paths.piece(i), std::ios::binary);
+    if (!in) return stream_error(std::errc::no_such_file_or_directory);
+    for (;;) {
+      errno = 0;
+      in.read(buffer, sizeof buffer);
+      if (in.bad()) return stream_error(std::errc::io_error);
+      if (in.gcount() == 0) break;
+      hasher.update(buffer, static_cast<std::size_t>(in.gcount()));
+      errno = 0;
+      if (!out.write(buffer, in.gcount())) return stream_error(std::errc::io_error);
+    }
+  }
+  return {};
+}
+
+// Writes the pieces into sha.part and gives it its final name when its hash is right.
 Result<void, UpdateError> assemble(const FileEntry& entry, const StagePaths& paths,
                                    std::size_t piece_count) {
-  const auto disk_error = [&](std::errc error) {
-    return fail(UpdateError::disk(entry.path + ": " + system_text(std::make_error_code(error))));
+  const auto disk_error = [&](const std::error_code& error) {
+    return fail(UpdateError::disk(entry.path + ": " + system_text(error)));
   };
   Sha256Hasher hasher;
   {
+    errno = 0;
     std::ofstream out(paths.whole_part, std::ios::binary | std::ios::trunc);
-    if (!out) return disk_error(std::errc::io_error);
-    char buffer[kCopyBuffer];
-    for (std::size_t i = 0; i < piece_count; ++i) {
-      std::ifstream in(paths.piece(i), std::ios::binary);
-      if (!in) return disk_error(std::errc::no_such_file_or_directory);
-      while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        hasher.update(buffer, static_cast<std::size_t>(in.gcount()));
-        if (!out.write(buffer, in.gcount())) return disk_error(std::errc::io_error);
-      }
+    if (!out) return disk_error(stream_error(std::errc::io_error));
+    if (const std::error_code error = append_pieces(paths, piece_count, out, hasher)) {
+      return disk_error(error);
     }
+    errno = 0;
     out.close();
-    if (!out) return disk_error(std::errc::io_error);
+    if (!out) return disk_error(stream_error(std::errc::io_error));
   }
   if (hasher.finish() != entry.sha256) {
     remove_quietly(paths.whole_part);
@@ -149,10 +179,19 @@ Result<void, UpdateError> assemble(const FileEntry& entry, const StagePaths& pat
     return fail(UpdateError::corrupt(entry.path));
   }
   if (const std::error_code error = move_replacing(paths.whole_part, paths.verified)) {
-    return fail(UpdateError::disk(entry.path + ": " + system_text(error)));
+    return disk_error(error);
   }
   static_cast<void>(platform::remove_tree(paths.piece_folder));
   return {};
+}
+
+// The whole-file way for a server that answers ranges with the whole file. The verified pieces
+// are no longer needed once it succeeds.
+Result<void, UpdateError> download_whole_instead(const DownloadContext& context,
+                                                 const FileEntry& entry, const StagePaths& paths) {
+  auto whole = download_whole(context, entry, paths);
+  if (whole) static_cast<void>(platform::remove_tree(paths.piece_folder));
+  return whole;
 }
 
 }  // namespace
@@ -183,8 +222,7 @@ Result<void, UpdateError> download_pieces(const DownloadContext& context, const 
         ++shared.finished;
         continue;
       }
-      auto fetched =
-          fetch_piece(context, entry, paths, piece, piece_count, url, shared.progress[index]);
+      auto fetched = fetch_piece(context, entry, paths, piece, piece_count, url, shared);
       if (fetched) {
         ++shared.finished;
       } else {
@@ -205,6 +243,7 @@ Result<void, UpdateError> download_pieces(const DownloadContext& context, const 
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
   }
+  if (shared.ranges_ignored) return download_whole_instead(context, entry, paths);
   if (shared.first_error) return fail(std::move(*shared.first_error));
   auto assembled = assemble(entry, paths, piece_count);
   if (!assembled) return assembled;

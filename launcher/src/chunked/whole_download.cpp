@@ -3,13 +3,6 @@
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::download_detail {
-namespace {
-
-std::uint64_t size_or_zero(const std::filesystem::path& path) {
-  return regular_file_size(path).value_or(0);
-}
-
-}  // namespace
 
 Result<void, UpdateError> download_whole(const DownloadContext& context, const FileEntry& entry,
                                          const StagePaths& paths) {
@@ -26,22 +19,24 @@ Result<void, UpdateError> download_whole(const DownloadContext& context, const F
 
   for (std::uint32_t attempt = 0; attempt <= context.options.retries; ++attempt) {
     pause_before(context.options, attempt);
-    std::uint64_t size = size_or_zero(target);
-    if (size > entry.size) {
+    std::optional<std::uint64_t> held = regular_file_size(target);
+    if (held.value_or(0) > entry.size) {
       remove_quietly(target);
-      size = 0;
+      held.reset();
     }
-    if (size != entry.size) {
-      const auto fetched = context.transport.download(url, target, [&](std::uint64_t bytes) {
-        report_bytes(context, context.done_before + bytes);
-      });
+    // A missing target is never taken for a complete empty file.
+    if (held != entry.size) {
+      const auto fetched = context.transport.download(
+          url, target, entry.size,
+          [&](std::uint64_t bytes) { report_bytes(context, context.done_before + bytes); });
       if (!fetched) {
         last_error = UpdateError::download(entry.path, fetched.error().message);
         continue;
       }
     }
-    size = size_or_zero(target);
-    if (size != entry.size) {
+    held = regular_file_size(target);
+    if (held != entry.size) {
+      const std::uint64_t size = held.value_or(0);
       if (size > entry.size) remove_quietly(target);
       last_error = UpdateError::download(
           entry.path, std::to_string(size) + " of " + std::to_string(entry.size) + " bytes");

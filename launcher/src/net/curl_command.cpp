@@ -1,5 +1,7 @@
 #include "net/curl_command.h"
 
+#include <algorithm>
+
 namespace quarnel {
 namespace {
 
@@ -31,7 +33,22 @@ std::string path_argument(const std::filesystem::path& path) {
   return std::string(text.begin(), text.end());
 }
 
+std::vector<std::string> limits(std::uint64_t max_bytes, std::uint32_t max_seconds) {
+  std::vector<std::string> arguments = {"--speed-limit", "1024", "--speed-time", "30"};
+  // curl reads a size limit of 0 as no limit at all.
+  if (max_bytes > 0) append(arguments, {"--max-filesize", std::to_string(max_bytes)});
+  append(arguments, {"--max-time", std::to_string(max_seconds)});
+  return arguments;
+}
+
 }  // namespace
+
+std::uint32_t transfer_time_limit(std::uint64_t bytes, const TransferPace& pace) {
+  const std::uint64_t rate = std::max<std::uint64_t>(pace.min_bytes_per_second, 1);
+  const std::uint64_t seconds = bytes / rate + (bytes % rate != 0 ? 1 : 0);
+  if (seconds >= UINT32_MAX - pace.allowance_seconds) return UINT32_MAX;
+  return static_cast<std::uint32_t>(seconds + pace.allowance_seconds);
+}
 
 std::vector<std::string> fetch_arguments(const std::string& url) {
   auto arguments = base_arguments(url);
@@ -48,9 +65,11 @@ std::vector<std::string> fetch_limited_arguments(const std::string& url, std::ui
 }
 
 std::vector<std::string> download_arguments(const std::string& url,
-                                            const std::filesystem::path& destination, bool resume) {
+                                            const std::filesystem::path& destination, bool resume,
+                                            std::uint64_t max_bytes, std::uint32_t max_seconds) {
   auto arguments = base_arguments(url);
-  append(arguments, {"--speed-limit", "1024", "--speed-time", "30"});
+  const auto bounds = limits(max_bytes, max_seconds);
+  arguments.insert(arguments.end(), bounds.begin(), bounds.end());
   if (resume) append(arguments, {"-C", "-"});
   append(arguments, {"-o", path_argument(destination)});
   return arguments;
@@ -58,11 +77,13 @@ std::vector<std::string> download_arguments(const std::string& url,
 
 std::vector<std::string> download_range_arguments(const std::string& url, std::uint64_t start,
                                                   std::uint64_t end,
-                                                  const std::filesystem::path& destination) {
+                                                  const std::filesystem::path& destination,
+                                                  std::uint32_t max_seconds) {
   auto arguments = base_arguments(url);
-  append(arguments,
-         {"--speed-limit", "1024", "--speed-time", "30", "-r",
-          std::to_string(start) + "-" + std::to_string(end - 1), "-o", path_argument(destination)});
+  const auto bounds = limits(end - start, max_seconds);
+  arguments.insert(arguments.end(), bounds.begin(), bounds.end());
+  append(arguments, {"-r", std::to_string(start) + "-" + std::to_string(end - 1), "-o",
+                     path_argument(destination)});
   return arguments;
 }
 

@@ -7,19 +7,32 @@
 
 namespace quarnel {
 
+// The slowest download the launcher waits for: a transfer of N bytes may take the allowance
+// plus N / min_bytes_per_second seconds, so a server that trickles cannot hold a run forever.
+struct TransferPace {
+  std::uint64_t min_bytes_per_second = 8192;
+  std::uint32_t allowance_seconds = 30;
+};
+
+// The time limit for a transfer of `bytes` bytes, in whole seconds (rounded up, saturating).
+std::uint32_t transfer_time_limit(std::uint64_t bytes, const TransferPace& pace);
+
 // The arguments given to curl for each transfer, after the program name. Each element becomes
 // one argument of the child.
 
 std::vector<std::string> fetch_arguments(const std::string& url);
 std::vector<std::string> fetch_limited_arguments(const std::string& url, std::uint32_t max_seconds,
                                                  std::uint64_t max_bytes);
-// `resume` when the destination already holds a beginning of the file.
+// `resume` when the destination already holds a beginning of the file; curl refuses a body
+// announced larger than `max_bytes` (no such bound when it is 0) and stops after `max_seconds`.
 std::vector<std::string> download_arguments(const std::string& url,
-                                            const std::filesystem::path& destination, bool resume);
+                                            const std::filesystem::path& destination, bool resume,
+                                            std::uint64_t max_bytes, std::uint32_t max_seconds);
 // The bytes [start, end); end must be above start.
 std::vector<std::string> download_range_arguments(const std::string& url, std::uint64_t start,
                                                   std::uint64_t end,
-                                                  const std::filesystem::path& destination);
+                                                  const std::filesystem::path& destination,
+                                                  std::uint32_t max_seconds);
 
 // Whether the address may be handed to curl: it must start with "http://" or "https://", so it
 // can never be read as an option or name another protocol.

@@ -24,6 +24,16 @@ std::optional<std::uint16_t> status_in_errors(std::string_view errors) {
   return static_cast<std::uint16_t>(*number);
 }
 
+// curl starts its own error line with "curl: (CODE) "; the code is already in the message.
+std::string_view without_own_prefix(std::string_view text) {
+  constexpr std::string_view opening = "curl: (";
+  if (!text.starts_with(opening)) return text;
+  std::size_t end = opening.size();
+  while (end < text.size() && is_ascii_digit(text[end])) ++end;
+  if (end == opening.size() || text.substr(end, 2) != ") ") return text;
+  return text.substr(end + 2);
+}
+
 }  // namespace
 
 CurlOutput split_written_status(std::string output) {
@@ -51,8 +61,9 @@ std::optional<std::uint16_t> failure_status(int exit_code,
 TransferError curl_failure(int exit_code, std::optional<std::uint16_t> written_status,
                            std::string_view errors) {
   const std::string text = encode_utf8(decode_utf8_lossy(errors));
-  return TransferError{"curl " + std::to_string(exit_code) + ": " + std::string(trim(text)),
-                       failure_status(exit_code, written_status, errors)};
+  return TransferError{
+      "curl " + std::to_string(exit_code) + ": " + std::string(without_own_prefix(trim(text))),
+      failure_status(exit_code, written_status, errors)};
 }
 
 }  // namespace quarnel

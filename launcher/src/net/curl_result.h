@@ -24,7 +24,8 @@ std::optional<std::uint16_t> failure_status(int exit_code,
                                             std::optional<std::uint16_t> written_status,
                                             std::string_view errors);
 
-// "curl CODE: " and standard error, decoded lossily and trimmed, with the status above.
+// "curl CODE: " and standard error, decoded lossily and trimmed, without curl's own "curl: (CODE) "
+// at its start, with the status above.
 TransferError curl_failure(int exit_code, std::optional<std::uint16_t> written_status,
                            std::string_view errors);
 

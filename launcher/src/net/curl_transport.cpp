@@ -1,6 +1,8 @@
 #include "net/curl_transport.h"
 
+#include <cerrno>
 #include <chrono>
+#include <fstream>
 #include <thread>
 
 #include "common/file_text.h"
@@ -16,6 +18,8 @@ constexpr std::chrono::milliseconds kPollInterval(25);
 // curl's codes for a range the server refused and for a resume that could not be made.
 constexpr int kRangeRefusedExit = 33;
 constexpr int kResumeFailedExit = 36;
+// The status of an answer with the whole file; a range comes back as 206.
+constexpr std::uint16_t kWholeFileStatus = 200;
 
 TransferError start_failure(const std::error_code& error) {
   return TransferError{"cannot start curl: " + system_text(error), std::nullopt};
@@ -36,18 +40,34 @@ void remove_ignoring_errors(const std::filesystem::path& path) {
   std::filesystem::remove(path, ignored);
 }
 
-Result<platform::ChildProcess, std::error_code> start_curl(
-    const std::filesystem::path& launcher_program, const std::vector<std::string>& arguments,
-    platform::ChildInput input) {
-  const auto curl = platform::find_program("curl", launcher_program);
-  if (!curl) return fail(std::make_error_code(std::errc::no_such_file_or_directory));
-  return platform::ChildProcess::start(*curl, arguments, input);
+// Not every curl writes a file for an empty body.
+std::error_code create_if_missing(const std::filesystem::path& path) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error) || error) return error;
+  errno = 0;
+  std::ofstream file(path, std::ios::binary | std::ios::app);
+  if (!file) return {errno != 0 ? errno : EIO, std::generic_category()};
+  return {};
+}
+
+TransferError oversized(std::uint64_t max_size, bool is_range) {
+  return TransferError{"the server sent more than " + std::to_string(max_size) + " bytes",
+                       std::nullopt, is_range};
 }
 
 }  // namespace
 
-CurlTransport::CurlTransport(std::filesystem::path launcher_program)
-    : launcher_program_(std::move(launcher_program)) {}
+CurlTransport::CurlTransport(TransferPace pace) : pace_(pace) {}
+
+CurlTransport::CurlTransport(TransferPace pace, std::filesystem::path curl)
+    : pace_(pace), curl_(std::move(curl)) {}
+
+Result<platform::ChildProcess, std::error_code> CurlTransport::start_curl(
+    const std::vector<std::string>& arguments, platform::ChildInput input) const {
+  const auto curl = curl_ ? curl_ : platform::find_program("curl");
+  if (!curl) return fail(std::make_error_code(std::errc::no_such_file_or_directory));
+  return platform::ChildProcess::start(*curl, arguments, input);
+}
 
 Result<std::string, TransferError> CurlTransport::fetch(const std::string& url) {
   return fetch_with(url, fetch_arguments(url));
@@ -62,7 +82,7 @@ Result<std::string, TransferError> CurlTransport::fetch_limited(const std::strin
 Result<std::string, TransferError> CurlTransport::fetch_with(
     const std::string& url, const std::vector<std::string>& arguments) {
   if (!is_transfer_url(url)) return fail(refused_url(url));
-  auto child = start_curl(launcher_program_, arguments, platform::ChildInput::null_device);
+  auto child = start_curl(arguments, platform::ChildInput::null_device);
   if (!child) return fail(start_failure(child.error()));
   if (auto waited = child->wait(); !waited) return fail(start_failure(waited.error()));
   CurlOutput output = split_written_status(child->output());
@@ -74,10 +94,14 @@ Result<std::string, TransferError> CurlTransport::fetch_with(
 
 Result<void, TransferError> CurlTransport::download(const std::string& url,
                                                     const std::filesystem::path& destination,
+                                                    std::uint64_t expected_size,
                                                     const ProgressFn& progress) {
   if (!is_transfer_url(url)) return fail(refused_url(url));
-  const bool resume = size_or_zero(destination) > 0;
-  return run_download(download_arguments(url, destination, resume), destination, progress, true);
+  const std::uint64_t held = size_or_zero(destination);
+  const std::uint64_t missing = held < expected_size ? expected_size - held : 0;
+  const auto arguments = download_arguments(url, destination, held > 0, expected_size,
+                                            transfer_time_limit(missing, pace_));
+  return run_download(arguments, {destination, expected_size, false}, progress);
 }
 
 Result<void, TransferError> CurlTransport::download_range(const std::string& url,
@@ -88,33 +112,60 @@ Result<void, TransferError> CurlTransport::download_range(const std::string& url
   if (!is_transfer_url(url)) return fail(refused_url(url));
   // A piece always starts from nothing.
   remove_ignoring_errors(destination);
-  return run_download(download_range_arguments(url, start, end, destination), destination, progress,
-                      false);
+  const auto arguments = download_range_arguments(url, start, end, destination,
+                                                  transfer_time_limit(end - start, pace_));
+  return run_download(arguments, {destination, end - start, true}, progress);
 }
 
 Result<void, TransferError> CurlTransport::run_download(const std::vector<std::string>& arguments,
-                                                        const std::filesystem::path& destination,
-                                                        const ProgressFn& progress,
-                                                        bool restart_on_refusal) {
-  auto child = start_curl(launcher_program_, arguments, platform::ChildInput::inherited);
+                                                        const DownloadRun& run,
+                                                        const ProgressFn& progress) {
+  auto child = start_curl(arguments, platform::ChildInput::inherited);
   if (!child) return fail(start_failure(child.error()));
   // The pipes are drained during each pause, so curl never stalls on them.
   auto ended = child->wait_for(std::chrono::milliseconds(0));
   while (ended && !*ended) {
-    if (progress) progress(size_or_zero(destination));
+    const std::uint64_t size = size_or_zero(run.destination);
+    if (size > run.max_size) {
+      // More than was asked for can only be a broken or hostile server: stop it filling the disk.
+      static_cast<void>(child->terminate());
+      if (auto waited = child->wait(); !waited) {
+        return fail(TransferError{system_text(waited.error()), std::nullopt});
+      }
+      break;
+    }
+    if (progress) progress(size);
     ended = child->wait_for(kPollInterval);
   }
   if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
-  if (progress) progress(size_or_zero(destination));
+
+  const std::uint64_t size = size_or_zero(run.destination);
+  const auto written_status = split_written_status(child->output()).written_status;
+  const bool whole_instead_of_range = run.is_range && written_status == kWholeFileStatus;
+  if (whole_instead_of_range || size > run.max_size) {
+    // Nothing of it can be kept: it is not the asked bytes, or more than the file can hold.
+    remove_ignoring_errors(run.destination);
+    if (progress) progress(0);
+    if (whole_instead_of_range) {
+      return fail(
+          TransferError{"the server sent the whole file instead of the range", std::nullopt, true});
+    }
+    return fail(oversized(run.max_size, run.is_range));
+  }
+  if (progress) progress(size);
 
   const int exit_code = child->exit_code();
-  if (exit_code == 0) return {};
-  if (restart_on_refusal && (exit_code == kRangeRefusedExit || exit_code == kResumeFailedExit)) {
-    // The next attempt must start from nothing.
-    remove_ignoring_errors(destination);
+  if (exit_code == 0) {
+    if (const std::error_code error = create_if_missing(run.destination)) {
+      return fail(TransferError{system_text(error), std::nullopt});
+    }
+    return {};
   }
-  return fail(curl_failure(exit_code, split_written_status(child->output()).written_status,
-                           child->errors()));
+  if (!run.is_range && (exit_code == kRangeRefusedExit || exit_code == kResumeFailedExit)) {
+    // The next attempt must start from nothing.
+    remove_ignoring_errors(run.destination);
+  }
+  return fail(curl_failure(exit_code, written_status, child->errors()));
 }
 
 }  // namespace quarnel

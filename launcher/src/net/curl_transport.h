@@ -1,16 +1,21 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
+#include "net/curl_command.h"
 #include "net/transport.h"
+#include "platform/process.h"
 
 namespace quarnel {
 
-// Runs the curl program once per transfer and waits for it. Holds nothing but the launcher's
-// own program path (curl is looked up beside it first), so one value serves every thread.
+// Runs the system's curl program once per transfer and waits for it. Holds nothing but the
+// pace that bounds the time of a download, so one value serves every thread.
 class CurlTransport : public Transport {
  public:
-  explicit CurlTransport(std::filesystem::path launcher_program);
+  explicit CurlTransport(TransferPace pace = {});
+  // Runs `curl` (a full path) in place of the system's own: a stand-in for tests.
+  CurlTransport(TransferPace pace, std::filesystem::path curl);
 
   bool supports_ranges() const override { return true; }
   Result<std::string, TransferError> fetch(const std::string& url) override;
@@ -19,6 +24,7 @@ class CurlTransport : public Transport {
                                                    std::uint64_t max_bytes) override;
   Result<void, TransferError> download(const std::string& url,
                                        const std::filesystem::path& destination,
+                                       std::uint64_t expected_size,
                                        const ProgressFn& progress) override;
   Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
                                              std::uint64_t end,
@@ -26,14 +32,24 @@ class CurlTransport : public Transport {
                                              const ProgressFn& progress) override;
 
  private:
+  // What run_download is to watch for besides the child's end.
+  struct DownloadRun {
+    const std::filesystem::path& destination;
+    std::uint64_t max_size;  // the child is ended once the destination grows past this
+    bool is_range;
+  };
+
   Result<std::string, TransferError> fetch_with(const std::string& url,
                                                 const std::vector<std::string>& arguments);
   // Runs a download child, reporting the destination's size while it runs and once at the end.
   Result<void, TransferError> run_download(const std::vector<std::string>& arguments,
-                                           const std::filesystem::path& destination,
-                                           const ProgressFn& progress, bool restart_on_refusal);
+                                           const DownloadRun& run, const ProgressFn& progress);
 
-  std::filesystem::path launcher_program_;
+  Result<platform::ChildProcess, std::error_code> start_curl(
+      const std::vector<std::string>& arguments, platform::ChildInput input) const;
+
+  TransferPace pace_;
+  std::optional<std::filesystem::path> curl_;
 };
 
 }  // namespace quarnel

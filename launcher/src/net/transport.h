@@ -14,6 +14,9 @@ namespace quarnel {
 struct TransferError {
   std::string message;
   std::optional<std::uint16_t> http_status;
+  // A range request was answered with the whole file (status 200) or with more bytes than the
+  // range holds: the server does not honour ranges, so asking again cannot help.
+  bool range_ignored = false;
 
   bool operator==(const TransferError&) const = default;
 };
@@ -34,11 +37,13 @@ class Transport {
   virtual Result<std::string, TransferError> fetch_limited(const std::string& url,
                                                            std::uint32_t max_seconds,
                                                            std::uint64_t max_bytes) = 0;
-  // A whole file to disk, resumed when the destination already holds a beginning of it.
+  // A whole file of `expected_size` bytes to disk, resumed when the destination already holds a
+  // beginning of it. The transfer fails as soon as the destination grows past that size.
   virtual Result<void, TransferError> download(const std::string& url,
                                                const std::filesystem::path& destination,
+                                               std::uint64_t expected_size,
                                                const ProgressFn& progress) = 0;
-  // The bytes [start, end) to a file of their own.
+  // The bytes [start, end) to a file of their own; it fails as soon as more bytes arrive.
   virtual Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
                                                      std::uint64_t end,
                                                      const std::filesystem::path& destination,

@@ -1,13 +1,12 @@
 #include "platform/folder_picker.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
-#include "platform/program_path.h"
 
 namespace quarnel::platform {
 
 std::optional<std::filesystem::path> pick_folder(const std::filesystem::path& start,
                                                  std::string_view title) {
-  const auto zenity = find_program("zenity", program_path().value_or(""));
+  const auto zenity = find_program("zenity");
   if (!zenity) return std::nullopt;
   std::vector<std::string> arguments = {"--file-selection", "--directory",
                                         "--title=" + std::string(title)};

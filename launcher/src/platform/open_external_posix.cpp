@@ -7,7 +7,7 @@ namespace quarnel::platform {
 namespace {
 
 bool run_xdg_open(const std::string& argument) {
-  const auto opener = find_program("xdg-open", program_path().value_or(""));
+  const auto opener = find_program("xdg-open");
   if (!opener) return false;
   return start_detached(*opener, {argument}, process_environment(), "/").has_value();
 }

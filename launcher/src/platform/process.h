@@ -18,6 +18,8 @@ enum class ChildInput { null_device, inherited };
 // standard output and standard error are captured. The pipes are drained whenever the child is
 // asked about, so it never blocks on a full pipe while the caller polls. Dropping the value
 // closes every handle to the child without killing it.
+// The child is part of the launcher's own work: it is killed when the launcher ends, however it
+// ends (on Linux, when the thread that started it ends, so start it on a thread that waits).
 class ChildProcess {
  public:
   // Starts `program` (a full path) with `arguments` after the program name. The environment and

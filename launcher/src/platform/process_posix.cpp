@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +159,63 @@ void collect_in_background(pid_t pid) {
   }).detach();
 }
 
+// What the child of ChildProcess::start does between fork and exec, prepared by the parent.
+struct ChildSetup {
+  const char* program;
+  char* const* argv;
+  bool null_input;
+  int output_fd;
+  int error_fd;
+  int report_fd;  // closes on exec; receives errno when the child cannot get there
+  pid_t parent;
+};
+
+// Gives `fd` the number `target` in the child, without the close-on-exec flag.
+bool place_descriptor(int fd, int target) {
+  if (fd == target) return ::fcntl(fd, F_SETFD, 0) == 0;
+  return ::dup2(fd, target) == target;
+}
+
+// Runs in the forked child: system calls only. The child is killed when the thread that
+// started it ends, so no transfer outlives the launcher, however the launcher ends.
+[[noreturn]] void run_child(const ChildSetup& setup) {
+  bool ready = ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
+  // The launcher may have ended before the line above: then nobody is left to wait for us.
+  if (ready && ::getppid() != setup.parent) ::_exit(127);
+  if (ready && setup.null_input) {
+    const int null_fd = ::open("/dev/null", O_RDONLY);
+    ready = null_fd >= 0 && place_descriptor(null_fd, STDIN_FILENO);
+    if (ready && null_fd != STDIN_FILENO) ::close(null_fd);
+  }
+  ready = ready && place_descriptor(setup.output_fd, STDOUT_FILENO) &&
+          place_descriptor(setup.error_fd, STDERR_FILENO);
+  if (ready) {
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
+      ::sigaction(signal_number, &default_action, nullptr);
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(setup.program, setup.argv, environ);
+  }
+  const int reason = errno;
+  ssize_t ignored = ::write(setup.report_fd, &reason, sizeof reason);
+  static_cast<void>(ignored);
+  ::_exit(127);
+}
+
+// The errno the child sent before it could run the program, or 0 once the exec closed the pipe.
+int read_start_report(int fd) {
+  int reason = 0;
+  ssize_t got;
+  do {
+    got = ::read(fd, &reason, sizeof reason);
+  } while (got < 0 && errno == EINTR);
+  return got == static_cast<ssize_t>(sizeof reason) ? reason : 0;
+}
+
 }  // namespace
 
 struct ChildProcess::State {
@@ -224,34 +282,35 @@ Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem:
   if (!output_pipe) return fail(output_pipe.error());
   auto error_pipe = make_pipe();
   if (!error_pipe) return fail(error_pipe.error());
+  int report_fds[2];
+  if (::pipe2(report_fds, O_CLOEXEC) != 0) return fail(last_error());
+  Descriptor report_read(report_fds[0]);
+  Descriptor report_write(report_fds[1]);
 
-  FileActions actions;
-  SpawnAttributes attributes;
-  if (!actions.ok() || !attributes.ok())
-    return fail(std::make_error_code(std::errc::not_enough_memory));
-  int status = 0;
-  if (input == ChildInput::null_device) {
-    status =
-        ::posix_spawn_file_actions_addopen(actions.get(), STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  }
-  if (status == 0) {
-    status = ::posix_spawn_file_actions_adddup2(actions.get(), output_pipe->write_end.get(),
-                                                STDOUT_FILENO);
-  }
-  if (status == 0) {
-    status = ::posix_spawn_file_actions_adddup2(actions.get(), error_pipe->write_end.get(),
-                                                STDERR_FILENO);
-  }
-  if (status != 0) return fail(std::error_code(status, std::generic_category()));
-  if (const std::error_code error = reset_signals(attributes, 0)) return fail(error);
-
+  // Everything the child needs is made before the fork: between fork and exec it may only make
+  // system calls, since another thread may have held a lock of the C library at the fork.
   const std::vector<std::string> argv_texts = argument_vector(program, arguments);
   std::vector<char*> argv = c_strings(argv_texts);
+  const ChildSetup setup{program.c_str(),
+                         argv.data(),
+                         input == ChildInput::null_device,
+                         output_pipe->write_end.get(),
+                         error_pipe->write_end.get(),
+                         report_write.get(),
+                         ::getpid()};
   auto state = std::make_unique<State>();
-  status = ::posix_spawn(&state->pid, program.c_str(), actions.get(), attributes.get(), argv.data(),
-                         environ);
-  if (status != 0) return fail(std::error_code(status, std::generic_category()));
+  state->pid = ::fork();
+  if (state->pid < 0) return fail(last_error());
+  if (state->pid == 0) run_child(setup);
 
+  report_write.close();
+  if (const int reason = read_start_report(report_read.get()); reason != 0) {
+    int ignored = 0;
+    while (::waitpid(state->pid, &ignored, 0) < 0 && errno == EINTR) {
+    }
+    state->ended = true;
+    return fail(std::error_code(reason, std::generic_category()));
+  }
   state->output_pipe = std::move(output_pipe->read_end);
   state->error_pipe = std::move(error_pipe->read_end);
   return ChildProcess(std::move(state));

@@ -82,13 +82,51 @@ Handle inherited_input() {
   return inheritable_null_device(GENERIC_READ);
 }
 
+// The job that holds every captured child. Nobody closes it: the system does when the launcher
+// ends, however it ends, and that ends every child still in it.
+HANDLE children_job() {
+  static const HANDLE job = [] {
+    HANDLE handle = CreateJobObjectW(nullptr, nullptr);
+    if (handle == nullptr) return handle;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+    limits.BasicLimitInformation.LimitFlags =
+        JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE | JOB_OBJECT_LIMIT_BREAKAWAY_OK;
+    if (!SetInformationJobObject(handle, JobObjectExtendedLimitInformation, &limits,
+                                 sizeof limits)) {
+      CloseHandle(handle);
+      return HANDLE{nullptr};
+    }
+    return handle;
+  }();
+  return job;
+}
+
+// Puts the suspended process into the job and lets it run; a process that cannot be put there is
+// ended, so that no child ever outlives the launcher.
+std::error_code run_in_job(HANDLE job, const PROCESS_INFORMATION& process) {
+  if (job == nullptr || !AssignProcessToJobObject(job, process.hProcess)) {
+    const auto error = job == nullptr
+                           ? std::error_code(ERROR_INVALID_HANDLE, std::system_category())
+                           : last_error();
+    TerminateProcess(process.hProcess, 1);
+    return error;
+  }
+  if (ResumeThread(process.hThread) == static_cast<DWORD>(-1)) {
+    const auto error = last_error();
+    TerminateProcess(process.hProcess, 1);
+    return error;
+  }
+  return {};
+}
+
 // Starts the program with exactly these three handles inherited as its standard streams, so
-// children started at the same time by other threads never receive them.
+// children started at the same time by other threads never receive them. With `in_job` the
+// process runs in children_job().
 Result<Handle, std::error_code> create_with_streams(const std::filesystem::path& program,
                                                     std::wstring command_line, DWORD flags,
                                                     HANDLE input, HANDLE output, HANDLE errors,
                                                     const wchar_t* environment,
-                                                    const wchar_t* working_folder) {
+                                                    const wchar_t* working_folder, bool in_job) {
   SIZE_T size = 0;
   InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
   std::unique_ptr<char[]> storage(new char[size]);
@@ -110,15 +148,22 @@ Result<Handle, std::error_code> create_with_streams(const std::filesystem::path&
   startup.StartupInfo.hStdError = errors;
   startup.lpAttributeList = attributes;
   PROCESS_INFORMATION process{};
+  const DWORD suspended = in_job ? CREATE_SUSPENDED : 0;
   const BOOL created = CreateProcessW(
       program.c_str(), command_line.data(), nullptr, nullptr, TRUE,
-      flags | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
+      flags | suspended | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT,
       const_cast<wchar_t*>(environment), working_folder, &startup.StartupInfo, &process);
   const auto error = last_error();
   DeleteProcThreadAttributeList(attributes);
   if (!created) return fail(error);
-  CloseHandle(process.hThread);
-  return Handle(process.hProcess);
+  Handle thread(process.hThread);
+  Handle started(process.hProcess);
+  if (in_job) {
+    if (const std::error_code job_error = run_in_job(children_job(), process)) {
+      return fail(job_error);
+    }
+  }
+  return started;
 }
 
 std::wstring command_line_for(const std::filesystem::path& program,
@@ -183,7 +228,7 @@ Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem:
 
   auto process = create_with_streams(program, command_line_for(program, arguments),
                                      CREATE_NO_WINDOW, child_input.get(), output_writer.get(),
-                                     error_writer.get(), nullptr, nullptr);
+                                     error_writer.get(), nullptr, nullptr, true);
   if (!process) return fail(process.error());
   auto state = std::make_unique<State>();
   state->process = std::move(*process);
@@ -234,10 +279,16 @@ Result<void, std::error_code> start_detached(const std::filesystem::path& progra
   if (!input.is_open() || !output.is_open()) return fail(last_error());
   const std::wstring block = environment_block(environment);
   const std::wstring folder = working_folder.wstring();
-  auto process =
-      create_with_streams(program, command_line_for(program, arguments),
-                          CREATE_NEW_PROCESS_GROUP | DETACHED_PROCESS, input.get(), output.get(),
-                          output.get(), block.c_str(), folder.empty() ? nullptr : folder.c_str());
+  const auto create = [&](DWORD flags) {
+    return create_with_streams(program, command_line_for(program, arguments),
+                               CREATE_NEW_PROCESS_GROUP | DETACHED_PROCESS | flags, input.get(),
+                               output.get(), output.get(), block.c_str(),
+                               folder.empty() ? nullptr : folder.c_str(), false);
+  };
+  // A launcher that is itself a captured child of another sits in that one's job; the detached
+  // program must not end with it. A job that allows no breakaway refuses the flag.
+  auto process = create(CREATE_BREAKAWAY_FROM_JOB);
+  if (!process && process.error().value() == ERROR_ACCESS_DENIED) process = create(0);
   if (!process) return fail(process.error());
   return {};
 }

@@ -14,26 +14,22 @@ bool is_runnable_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> program_search_folders(
-    const std::filesystem::path& launcher_program, std::string_view path_variable) {
+std::vector<std::filesystem::path> program_search_folders(std::string_view path_variable) {
   std::vector<std::filesystem::path> folders;
-  if (launcher_program.has_parent_path()) folders.push_back(launcher_program.parent_path());
   while (true) {
     const std::size_t colon = path_variable.find(':');
-    const std::string_view entry = path_variable.substr(0, colon);
-    // An empty entry would mean the working folder, which is no place to pick programs from.
-    if (!entry.empty()) folders.emplace_back(entry);
+    const std::filesystem::path entry(path_variable.substr(0, colon));
+    // Empty and relative entries name the working folder or a place below it.
+    if (entry.is_absolute()) folders.push_back(entry);
     if (colon == std::string_view::npos) break;
     path_variable.remove_prefix(colon + 1);
   }
   return folders;
 }
 
-std::optional<std::filesystem::path> find_program(std::string_view name,
-                                                  const std::filesystem::path& launcher_program) {
+std::optional<std::filesystem::path> find_program(std::string_view name) {
   const char* path_variable = std::getenv("PATH");
-  for (const auto& folder :
-       program_search_folders(launcher_program, path_variable ? path_variable : "")) {
+  for (const auto& folder : program_search_folders(path_variable ? path_variable : "")) {
     auto candidate = folder / name;
     if (is_runnable_file(candidate)) return candidate;
   }

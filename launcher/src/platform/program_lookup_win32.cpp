@@ -22,10 +22,8 @@ std::string path_variable() {
 
 }  // namespace
 
-std::vector<std::filesystem::path> program_search_folders(
-    const std::filesystem::path& launcher_program, std::string_view path_variable_text) {
+std::vector<std::filesystem::path> program_search_folders(std::string_view path_variable_text) {
   std::vector<std::filesystem::path> folders;
-  if (launcher_program.has_parent_path()) folders.push_back(launcher_program.parent_path());
   if (auto system = folder_of(system_folder_file(L"cmd.exe"))) folders.push_back(*system);
   if (auto windows = folder_of(windows_folder_file(L"explorer.exe"))) folders.push_back(*windows);
   while (true) {
@@ -34,18 +32,18 @@ std::vector<std::filesystem::path> program_search_folders(
     if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') {
       entry = entry.substr(1, entry.size() - 2);
     }
-    // An empty entry would mean the working folder, which is no place to pick programs from.
-    if (!entry.empty()) folders.push_back(to_wide(entry));
+    // Empty and relative entries name the working folder or a place below it.
+    const std::filesystem::path folder(to_wide(entry));
+    if (folder.is_absolute()) folders.push_back(folder);
     if (semicolon == std::string_view::npos) break;
     path_variable_text.remove_prefix(semicolon + 1);
   }
   return folders;
 }
 
-std::optional<std::filesystem::path> find_program(std::string_view name,
-                                                  const std::filesystem::path& launcher_program) {
+std::optional<std::filesystem::path> find_program(std::string_view name) {
   const std::wstring file_name = to_wide(std::string(name) + ".exe");
-  for (const auto& folder : program_search_folders(launcher_program, path_variable())) {
+  for (const auto& folder : program_search_folders(path_variable())) {
     auto candidate = folder / file_name;
     std::error_code error;
     if (std::filesystem::is_regular_file(candidate, error)) return candidate;
