@@ -13,7 +13,10 @@ constexpr DesignRect kPanel{390, 150, 500, 460};
 constexpr DesignRect kCloseButton{1214, 20, 28, 28};
 
 bool clicked_outside(const Canvas& canvas) {
-  if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) || !ImGui::IsWindowHovered()) return false;
+  if (!ImGui::IsMouseClicked(ImGuiMouseButton_Left) ||
+      !ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
+    return false;
+  }
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   return !canvas.at(kPanel).contains(mouse) && !canvas.at(kCloseButton).contains(mouse);
 }
