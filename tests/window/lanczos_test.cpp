@@ -9,7 +9,7 @@ namespace {
 
 RgbaImage flat(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b,
                std::uint8_t a) {
-  RgbaImage image{width, height, {}};
+  RgbaImage image{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
   for (int i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {r, g, b, a});
   return image;
 }
@@ -18,8 +18,8 @@ TEST(Lanczos, FlatColourStaysFlatAtEverySize) {
   const RgbaImage source = flat(128, 128, 201, 37, 255, 180);
   for (auto [width, height] : {std::pair{52, 52}, std::pair{200, 90}, std::pair{1, 1}}) {
     const RgbaImage result = resample_lanczos3(source, width, height);
-    ASSERT_EQ(result.width, width);
-    ASSERT_EQ(result.height, height);
+    ASSERT_EQ(result.width, static_cast<std::uint32_t>(width));
+    ASSERT_EQ(result.height, static_cast<std::uint32_t>(height));
     ASSERT_EQ(result.pixels.size(), static_cast<std::size_t>(width * height * 4));
     EXPECT_EQ(result, flat(width, height, 201, 37, 255, 180));
   }
@@ -45,7 +45,7 @@ TEST(Lanczos, HalvesKeepTheirColoursAwayFromTheEdgeAndOvershootIsClamped) {
 }
 
 TEST(Lanczos, EmptyInputOrSizeGivesAnEmptyPicture) {
-  EXPECT_EQ(resample_lanczos3(RgbaImage{}, 52, 52).width, 0);
+  EXPECT_EQ(resample_lanczos3(RgbaImage{}, 52, 52).width, 0u);
   EXPECT_TRUE(resample_lanczos3(flat(4, 4, 1, 2, 3, 4), 0, 3).pixels.empty());
 }
 
@@ -54,7 +54,7 @@ TEST(TitleIcon, IsTheWindowIconAt52PixelsOnlyForAWhole128PixelIcon) {
   const RgbaImage title = title_icon_pixels(icon.pixels);
   EXPECT_EQ(title, flat(52, 52, 90, 40, 20, 255));
   const std::vector<std::uint8_t> short_icon(65535, 0);
-  EXPECT_EQ(title_icon_pixels(short_icon).width, 0);
+  EXPECT_EQ(title_icon_pixels(short_icon).width, 0u);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ void append(void* context, void* data, int size) {
 }
 
 RgbaImage gradient(int width, int height) {
-  RgbaImage image{width, height, {}};
+  RgbaImage image{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), {}};
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       image.pixels.insert(image.pixels.end(), {static_cast<std::uint8_t>(x * 4),
@@ -30,14 +30,16 @@ RgbaImage gradient(int width, int height) {
 
 std::vector<std::uint8_t> png_of(const RgbaImage& image) {
   std::vector<std::uint8_t> bytes;
-  stbi_write_png_to_func(append, &bytes, image.width, image.height, 4, image.pixels.data(),
-                         image.width * 4);
+  stbi_write_png_to_func(append, &bytes, static_cast<int>(image.width),
+                         static_cast<int>(image.height), 4, image.pixels.data(),
+                         static_cast<int>(image.width) * 4);
   return bytes;
 }
 
 std::vector<std::uint8_t> jpeg_of(const RgbaImage& image) {
   std::vector<std::uint8_t> bytes;
-  stbi_write_jpg_to_func(append, &bytes, image.width, image.height, 4, image.pixels.data(), 90);
+  stbi_write_jpg_to_func(append, &bytes, static_cast<int>(image.width),
+                         static_cast<int>(image.height), 4, image.pixels.data(), 90);
   return bytes;
 }
 
@@ -46,8 +48,8 @@ TEST(DecodePicture, RecognisesPngAndJpegFromTheirContent) {
   EXPECT_EQ(decode_picture(png_of(image)), image);
   const std::optional<RgbaImage> jpeg = decode_picture(jpeg_of(image));
   ASSERT_TRUE(jpeg);
-  EXPECT_EQ(jpeg->width, 40);
-  EXPECT_EQ(jpeg->height, 30);
+  EXPECT_EQ(jpeg->width, 40u);
+  EXPECT_EQ(jpeg->height, 30u);
   EXPECT_EQ(jpeg->pixels.size(), 40u * 30u * 4u);
   EXPECT_EQ(jpeg->pixels[3], 255);  // JPEG has no alpha
 }

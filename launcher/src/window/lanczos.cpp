@@ -55,12 +55,14 @@ std::uint8_t to_byte(double value) {
 
 RgbaImage resample_lanczos3(const RgbaImage& source, int width, int height) {
   RgbaImage result;
-  if (width <= 0 || height <= 0 || source.width <= 0 || source.height <= 0) return result;
-  const auto src_w = static_cast<std::size_t>(source.width);
+  const int source_width = static_cast<int>(source.width);
+  const int source_height = static_cast<int>(source.height);
+  if (width <= 0 || height <= 0 || source_width <= 0 || source_height <= 0) return result;
+  const auto src_w = static_cast<std::size_t>(source_width);
   const auto dst_w = static_cast<std::size_t>(width);
 
   // Columns first: source width by target height, in floating point.
-  const std::vector<Taps> rows = filter_taps(source.height, height);
+  const std::vector<Taps> rows = filter_taps(source_height, height);
   std::vector<double> middle(src_w * static_cast<std::size_t>(height) * 4, 0.0);
   for (int y = 0; y < height; ++y) {
     const Taps& taps = rows[static_cast<std::size_t>(y)];
@@ -73,9 +75,9 @@ RgbaImage resample_lanczos3(const RgbaImage& source, int width, int height) {
   }
 
   // Then rows: target width by target height.
-  const std::vector<Taps> columns = filter_taps(source.width, width);
-  result.width = width;
-  result.height = height;
+  const std::vector<Taps> columns = filter_taps(source_width, width);
+  result.width = static_cast<std::uint32_t>(width);
+  result.height = static_cast<std::uint32_t>(height);
   result.pixels.resize(dst_w * static_cast<std::size_t>(height) * 4);
   for (int y = 0; y < height; ++y) {
     const double* in = &middle[static_cast<std::size_t>(y) * src_w * 4];

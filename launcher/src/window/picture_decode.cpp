@@ -29,8 +29,8 @@ std::optional<RgbaImage> decode_picture(std::span<const std::uint8_t> bytes) {
                                            &height, &channels, 4);
   if (decoded == nullptr) return std::nullopt;
   RgbaImage image;
-  image.width = width;
-  image.height = height;
+  image.width = static_cast<std::uint32_t>(width);
+  image.height = static_cast<std::uint32_t>(height);
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   image.pixels.assign(decoded, decoded + size);
   stbi_image_free(decoded);

@@ -5,10 +5,10 @@
 
 namespace quarnel {
 
-// An 8-bit RGBA picture, rows from top to bottom, four bytes a pixel.
+// A decoded picture: 8-bit RGBA, rows from top to bottom, width * height * 4 bytes.
 struct RgbaImage {
-  int width = 0;
-  int height = 0;
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
   std::vector<std::uint8_t> pixels;
 
   bool operator==(const RgbaImage&) const = default;
