@@ -16,8 +16,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kIconSize = 128;
 // Frames drawn right after input, so that hover changes settle without waiting.
 constexpr int kSettleFrames = 2;
-// The longest sleep without input, so that late job reports still show.
-constexpr std::chrono::milliseconds kLongestSleep{1000};
+// SDL takes its wait in whole milliseconds as an int.
+constexpr std::chrono::milliseconds kLongestTimedWait{24 * 60 * 60 * 1000};
 
 void set_icon(SDL_Window* window, std::span<const std::uint8_t> icon_rgba) {
   if (icon_rgba.size() != static_cast<std::size_t>(kIconSize * kIconSize * 4)) return;
@@ -120,16 +120,22 @@ void NativeWindow::run(const FrameFunction& frame) {
 }
 
 void NativeWindow::handle_events(std::optional<Clock::time_point> deadline) {
-  const Clock::duration sleep =
-      deadline ? std::max(*deadline - Clock::now(), Clock::duration::zero()) : kLongestSleep;
-  const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::min<Clock::duration>(sleep, kLongestSleep));
   SDL_Event event;
-  bool any = SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0;
+  bool any = false;
+  if (deadline) {
+    const auto timeout = std::min(std::chrono::ceil<std::chrono::milliseconds>(
+                                      std::max(*deadline - Clock::now(), Clock::duration::zero())),
+                                  kLongestTimedWait);
+    any = SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0;
+  } else {
+    // Nothing asked for a repaint: sleep until input.
+    any = SDL_WaitEvent(&event) != 0;
+  }
   if (any) {
     settle_frames_ = kSettleFrames;
     do {
       ImGui_ImplSDL2_ProcessEvent(&event);
+      take_pointer(event);
       if (event.type == SDL_QUIT) closed_ = true;
       if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
           event.window.windowID == SDL_GetWindowID(window_)) {
@@ -141,11 +147,29 @@ void NativeWindow::handle_events(std::optional<Clock::time_point> deadline) {
   }
 }
 
+void NativeWindow::take_pointer(const SDL_Event& event) {
+  const Uint32 id = SDL_GetWindowID(window_);
+  if (event.type == SDL_MOUSEMOTION && event.motion.windowID == id) {
+    pointer_ = std::pair{event.motion.x, event.motion.y};
+  } else if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+             event.button.windowID == id) {
+    pointer_ = std::pair{event.button.x, event.button.y};
+  } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == id &&
+             event.window.event == SDL_WINDOWEVENT_LEAVE &&
+             (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0) {
+    pointer_.reset();
+  }
+}
+
 void NativeWindow::draw(const FrameFunction& frame,
                         std::optional<std::chrono::milliseconds>& wanted) {
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
+  if (pointer_) {
+    ImGui::GetIO().MousePos = {static_cast<float>(pointer_->first),
+                               static_cast<float>(pointer_->second)};
+  }
   ImGui::NewFrame();
   wanted = frame();
   ImGui::Render();

@@ -7,10 +7,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "common/result.h"
 
 struct SDL_Window;
+union SDL_Event;
 struct ImGuiContext;
 
 namespace quarnel {
@@ -58,6 +60,7 @@ class NativeWindow {
   NativeWindow() = default;
   void handle_events(std::optional<std::chrono::steady_clock::time_point> deadline);
   void follow_move();
+  void take_pointer(const SDL_Event& event);
   void draw(const FrameFunction& frame, std::optional<std::chrono::milliseconds>& wanted);
 
   SDL_Window* window_ = nullptr;
@@ -66,6 +69,9 @@ class NativeWindow {
   bool backends_ready_ = false;
   bool closed_ = false;
   int settle_frames_ = 0;
+  // The pointer in the window from its last motion or button event; the toolkit's backend reads
+  // the system's global pointer state instead, which some X servers do not keep current.
+  std::optional<std::pair<int, int>> pointer_;
   bool moving_ = false;
   int move_dx_ = 0;  // window position minus pointer position when the move began
   int move_dy_ = 0;
