@@ -8,7 +8,8 @@ packages=(
   build-essential cmake ninja-build pkg-config git curl clang-format
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libstb-dev time
-  libsdl2-dev liblnk-utils fonts-dejavu-core
+  libsdl2-dev liblnk-utils
+  libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
 )
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--windows" ]; then

@@ -7,8 +7,11 @@
 #include "platform/program_path.h"
 #include "platform/relaunch.h"
 #include "platform/terminal.h"
+#include "resources/embedded.h"
 #include "selfupdate/staged_launcher.h"
 #include "startup/entry.h"
+#include "window/error_window.h"
+#include "window/main_window.h"
 #include "windows_integration/uninstall.h"
 
 namespace {
@@ -44,6 +47,12 @@ std::optional<int> restart_into_staged(const std::filesystem::path& running,
   return *ended;
 }
 
+// The fonts, the window icon and the pictures built into the program.
+LookResources embedded_look() {
+  return {resources::alegreya_font(), resources::cinzel_font(), resources::fallback_font(),
+          resources::window_icon_rgba(), &resources::picture};
+}
+
 Modes launcher_modes(const Environment& environment) {
   Modes modes;
   modes.apply_staged_launcher = [&environment](const std::filesystem::path& program,
@@ -61,6 +70,17 @@ Modes launcher_modes(const Environment& environment) {
     run.progress_line = platform::standard_error_is_terminal();
     CurlTransport transport;
     return run_cli(run, transport, environment, std::cout, std::cerr);
+  };
+  modes.main_window = [&environment](const CliRequest& request) {
+    const AppStart start{request.config, request.program, request.client, request.lang,
+                         process_switches().allow_dev_unity};
+    return run_main_window(start, environment, embedded_look(), std::cerr);
+  };
+  modes.error_window = [](const std::string& text, Lang) {
+    if (auto shown = run_error_window(text, embedded_look()); !shown) {
+      // No window could be made: the text still reaches whoever started the launcher.
+      std::cerr << shown.error() << '\n' << text << '\n';
+    }
   };
   modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,
                        Lang lang, bool assume_yes) {

@@ -4,8 +4,8 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
-#include "app/picture_decode.h"
 #include "fakes/fake_transport.h"
+#include "picture/picture_decode.h"
 
 namespace quarnel {
 namespace {

@@ -12,7 +12,6 @@
 #include "app/app_view.h"
 #include "app/job_event.h"
 #include "app/picture_job.h"
-#include "app/rgba_image.h"
 #include "app/update_job.h"
 #include "app/window_shell.h"
 #include "common/channel.h"
@@ -23,6 +22,7 @@
 #include "config/launcher_config.h"
 #include "feed/feed.h"
 #include "game/play_decision.h"
+#include "picture/rgba_image.h"
 
 namespace quarnel {
 

@@ -1,6 +1,6 @@
 #include "app/picture_job.h"
 
-#include "app/picture_decode.h"
+#include "picture/picture_decode.h"
 
 namespace quarnel {
 namespace {

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/job_thread.h"
-#include "app/rgba_image.h"
 #include "common/channel.h"
 #include "net/transport.h"
+#include "picture/rgba_image.h"
 
 namespace quarnel {
 

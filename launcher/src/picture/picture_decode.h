@@ -2,9 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
-#include "app/rgba_image.h"
+#include "picture/rgba_image.h"
 
 namespace quarnel {
 
@@ -20,5 +21,9 @@ inline constexpr std::uint64_t kMaxPicturePixels = 4096ULL * 4096ULL;
 // Decodes a PNG or JPEG, recognised from its first bytes, to RGBA. Nothing for another format,
 // damaged data or a picture over kMaxPicturePixels.
 std::optional<RgbaImage> decode_picture(std::string_view bytes);
+std::optional<RgbaImage> decode_picture(std::span<const std::uint8_t> bytes);
+
+// What a built-in picture becomes when it cannot be decoded: 16 x 16 transparent black.
+RgbaImage transparent_picture();
 
 }  // namespace quarnel

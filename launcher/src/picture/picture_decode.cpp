@@ -1,4 +1,4 @@
-#include "app/picture_decode.h"
+#include "picture/picture_decode.h"
 
 #include <stb_image.h>
 
@@ -51,6 +51,15 @@ std::optional<RgbaImage> decode_picture(std::string_view bytes) {
   const std::size_t size = static_cast<std::size_t>(image.width) * image.height * 4;
   image.pixels.assign(pixels.get(), pixels.get() + size);
   return image;
+}
+
+std::optional<RgbaImage> decode_picture(std::span<const std::uint8_t> bytes) {
+  return decode_picture(
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+RgbaImage transparent_picture() {
+  return RgbaImage{16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 0)};
 }
 
 }  // namespace quarnel

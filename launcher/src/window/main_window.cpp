@@ -1,0 +1,68 @@
+#include "window/main_window.h"
+
+#include <cstdint>
+#include <string>
+
+#include "app/app_services.h"
+#include "ui/main_screen.h"
+#include "window/gl_texture.h"
+#include "window/native_window.h"
+#include "window/textures.h"
+
+namespace quarnel {
+namespace {
+
+// The native window as the screens and the controller see it.
+class Shell final : public WindowShell {
+ public:
+  explicit Shell(NativeWindow& window) : window_(window) {}
+  void start_move() override { window_.start_move(); }
+  void minimise() override { window_.minimise(); }
+  void close() override { window_.close(); }
+
+ private:
+  NativeWindow& window_;
+};
+
+TextureRef texture_ref(const Texture& texture) {
+  return static_cast<TextureRef>(reinterpret_cast<std::uintptr_t>(texture.id));
+}
+
+}  // namespace
+
+int run_main_window(const AppStart& start, const Environment& environment,
+                    const LookResources& resources, std::ostream& err) {
+  auto window = NativeWindow::open(main_window_options(), resources.window_icon_rgba);
+  if (!window) {
+    err << window.error() << '\n';
+    return 1;
+  }
+  Shell shell(**window);
+  const FontSet fonts = install_look(resources);
+  TextureStore store(upload_gl_texture, release_gl_texture);
+  const TextureSet textures = load_textures(store, resources);
+  PieceRegistry pieces;
+  const ScreenLook look{&fonts, &textures, &pieces};
+
+  std::uint64_t pictures_made = 0;
+  TextureMaker make_texture = [&store, &pictures_made](const RgbaImage& image) {
+    return texture_ref(store.make_texture("news:" + std::to_string(++pictures_made), image));
+  };
+  LauncherApp app =
+      LauncherApp::create(start, system_app_services(environment, shell, make_texture));
+  MainViewState state;
+
+  (*window)->run([&]() {
+    app.take_job_reports();
+    const AppView view = app.view();
+    ScreenActions actions;
+    RepaintRequest repaint;
+    draw_main_screen(view, state, actions, shell, look, repaint);
+    app.act(actions);
+    repaint.add(app.repaint_within());
+    return repaint.soonest();
+  });
+  return 0;
+}
+
+}  // namespace quarnel
