@@ -9,6 +9,7 @@ packages=(
   libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libstb-dev time
   libsdl2-dev liblnk-utils
+  libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth xdotool imagemagick
 )
 if [ "${1:-}" = "--windows" ]; then
   packages+=(g++-mingw-w64-x86-64 wine64)

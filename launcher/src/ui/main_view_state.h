@@ -1,0 +1,15 @@
+#pragma once
+
+namespace quarnel {
+
+// The main screen's own view state; everything starts closed and nothing of it is saved.
+struct MainViewState {
+  bool settings_visible = false;
+  bool detail_visible = false;
+  bool menu_visible = false;
+
+  // While an overlay is open the pieces beneath it only sense hovering.
+  bool overlay_visible() const { return settings_visible || detail_visible || menu_visible; }
+};
+
+}  // namespace quarnel

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "window/fonts.h"
+
+struct ImGuiStyle;
+
+namespace quarnel {
+
+// The bytes the look is made of. The program passes its embedded resources; tests pass their own.
+struct LookResources {
+  std::span<const std::uint8_t> alegreya_font;     // Alegreya Sans Medium, TrueType
+  std::span<const std::uint8_t> cinzel_font;       // Cinzel Regular, TrueType
+  std::span<const std::uint8_t> fallback_font;     // glyphs the two faces lack; may be empty
+  std::span<const std::uint8_t> window_icon_rgba;  // 128 x 128 RGBA, rows top to bottom
+  // The encoded PNG or JPEG of a built-in picture by its texture name; empty when unknown.
+  std::function<std::span<const std::uint8_t>(std::string_view name)> picture;
+};
+
+// The toolkit's body size of the proportional family.
+inline constexpr float kBodyTextSize = 14.0f;
+
+// Registers the fonts and families in the current toolkit context's atlas (the body size of the
+// proportional family becomes the default font) and applies the theme. Call once per window
+// before its first frame; the resources must outlive the context.
+FontSet install_look(const LookResources& resources);
+
+// The toolkit's dark theme with the launcher's changes.
+void apply_theme(ImGuiStyle& style);
+
+// A system font with the glyphs the two faces lack, read from the first known place that has
+// one; empty when none is found.
+std::vector<std::uint8_t> read_fallback_font();
+
+}  // namespace quarnel

@@ -1,0 +1,190 @@
+#include "window/native_window.h"
+
+#include <SDL.h>
+#include <SDL_opengl.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <algorithm>
+
+namespace quarnel {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kIconSize = 128;
+// Frames drawn right after input, so that hover changes settle without waiting.
+constexpr int kSettleFrames = 2;
+// The longest sleep without input, so that late job reports still show.
+constexpr std::chrono::milliseconds kLongestSleep{1000};
+
+void set_icon(SDL_Window* window, std::span<const std::uint8_t> icon_rgba) {
+  if (icon_rgba.size() != static_cast<std::size_t>(kIconSize * kIconSize * 4)) return;
+  // SDL only reads the pixels of a surface made over them.
+  void* pixels = const_cast<std::uint8_t*>(icon_rgba.data());
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kIconSize, kIconSize, 32,
+                                                            kIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) return;
+  SDL_SetWindowIcon(window, surface);
+  SDL_FreeSurface(surface);
+}
+
+void set_gl_attributes() {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+}
+
+std::string sdl_error() {
+  const char* text = SDL_GetError();
+  return text != nullptr && *text != '\0' ? text : "the window could not be created";
+}
+
+}  // namespace
+
+WindowOptions main_window_options() {
+  return {"Quarnel of Vormi Launcher", 1280, 800, false, false};
+}
+
+WindowOptions setup_window_options(std::string title) {
+  return {std::move(title), 1280, 800, false, false};
+}
+
+WindowOptions error_window_options() { return {"Quarnel of Vormi Launcher", 520, 160, true, true}; }
+
+Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
+    const WindowOptions& options, std::span<const std::uint8_t> icon_rgba) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl_error());
+  std::unique_ptr<NativeWindow> result(new NativeWindow());
+  set_gl_attributes();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  if (!options.system_frame) flags |= SDL_WINDOW_BORDERLESS;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  result->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
+                                     SDL_WINDOWPOS_UNDEFINED, options.width, options.height, flags);
+  if (result->window_ == nullptr) return fail(sdl_error());
+  set_icon(result->window_, icon_rgba);
+  result->gl_context_ = SDL_GL_CreateContext(result->window_);
+  if (result->gl_context_ == nullptr) return fail(sdl_error());
+  SDL_GL_MakeCurrent(result->window_, result->gl_context_);
+  SDL_GL_SetSwapInterval(1);
+
+  result->imgui_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(result->imgui_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the window is written to disk
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  if (!ImGui_ImplSDL2_InitForOpenGL(result->window_, result->gl_context_) ||
+      !ImGui_ImplOpenGL3_Init("#version 130")) {
+    return fail(std::string("the graphics toolkit could not start"));
+  }
+  result->backends_ready_ = true;
+  return result;
+}
+
+NativeWindow::~NativeWindow() {
+  if (imgui_ != nullptr) {
+    ImGui::SetCurrentContext(imgui_);
+    if (backends_ready_) {
+      ImGui_ImplOpenGL3_Shutdown();
+      ImGui_ImplSDL2_Shutdown();
+    }
+    ImGui::DestroyContext(imgui_);
+  }
+  if (gl_context_ != nullptr) SDL_GL_DeleteContext(gl_context_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void NativeWindow::run(const FrameFunction& frame) {
+  std::optional<std::chrono::milliseconds> wanted = std::chrono::milliseconds{0};
+  while (!closed_) {
+    std::optional<Clock::time_point> deadline;
+    if (settle_frames_ > 0 || moving_) {
+      deadline = Clock::now();
+    } else if (wanted) {
+      deadline = Clock::now() + *wanted;
+    }
+    handle_events(deadline);
+    if (closed_) break;
+    follow_move();
+    draw(frame, wanted);
+  }
+}
+
+void NativeWindow::handle_events(std::optional<Clock::time_point> deadline) {
+  const Clock::duration sleep =
+      deadline ? std::max(*deadline - Clock::now(), Clock::duration::zero()) : kLongestSleep;
+  const auto timeout = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::min<Clock::duration>(sleep, kLongestSleep));
+  SDL_Event event;
+  bool any = SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0;
+  if (any) {
+    settle_frames_ = kSettleFrames;
+    do {
+      ImGui_ImplSDL2_ProcessEvent(&event);
+      if (event.type == SDL_QUIT) closed_ = true;
+      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+          event.window.windowID == SDL_GetWindowID(window_)) {
+        closed_ = true;
+      }
+    } while (SDL_PollEvent(&event) != 0);
+  } else if (settle_frames_ > 0) {
+    --settle_frames_;
+  }
+}
+
+void NativeWindow::draw(const FrameFunction& frame,
+                        std::optional<std::chrono::milliseconds>& wanted) {
+  ImGui::SetCurrentContext(imgui_);
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  wanted = frame();
+  ImGui::Render();
+  const ImGuiIO& io = ImGui::GetIO();
+  glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
+             static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
+  glClearColor(14.0f / 255, 11.0f / 255, 10.0f / 255, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  SDL_GL_SwapWindow(window_);
+}
+
+void NativeWindow::start_move() {
+  int pointer_x = 0;
+  int pointer_y = 0;
+  const Uint32 buttons = SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
+  if ((buttons & SDL_BUTTON_LMASK) == 0) return;
+  int window_x = 0;
+  int window_y = 0;
+  SDL_GetWindowPosition(window_, &window_x, &window_y);
+  move_dx_ = window_x - pointer_x;
+  move_dy_ = window_y - pointer_y;
+  moving_ = true;
+}
+
+void NativeWindow::follow_move() {
+  if (!moving_) return;
+  int pointer_x = 0;
+  int pointer_y = 0;
+  const Uint32 buttons = SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
+  if ((buttons & SDL_BUTTON_LMASK) == 0) {
+    moving_ = false;
+    return;
+  }
+  SDL_SetWindowPosition(window_, pointer_x + move_dx_, pointer_y + move_dy_);
+}
+
+void NativeWindow::minimise() { SDL_MinimizeWindow(window_); }
+
+void NativeWindow::close() { closed_ = true; }
+
+}  // namespace quarnel

@@ -1,0 +1,76 @@
+#include "window/textures.h"
+
+#include <utility>
+
+#include "window/lanczos.h"
+#include "window/picture_decode.h"
+
+namespace quarnel {
+namespace {
+
+constexpr int kWindowIconSize = 128;
+
+}  // namespace
+
+TextureStore::TextureStore(Upload upload, Release release)
+    : upload_(std::move(upload)), release_(std::move(release)) {}
+
+TextureStore::~TextureStore() {
+  for (const auto& [name, texture] : textures_) release_(texture);
+}
+
+Texture TextureStore::make_texture(std::string_view name, std::span<const std::uint8_t> encoded) {
+  std::optional<RgbaImage> image = decode_picture(encoded);
+  return make_texture(name, image ? *image : transparent_picture());
+}
+
+Texture TextureStore::make_texture(std::string_view name, const RgbaImage& image) {
+  const Texture texture = upload_(image);
+  auto found = textures_.find(name);
+  if (found != textures_.end()) {
+    release_(found->second);
+    found->second = texture;
+  } else {
+    textures_.emplace(std::string(name), texture);
+  }
+  return texture;
+}
+
+Texture TextureStore::find(std::string_view name) const {
+  auto found = textures_.find(name);
+  return found == textures_.end() ? Texture{} : found->second;
+}
+
+RgbaImage title_icon_pixels(std::span<const std::uint8_t> window_icon_rgba) {
+  constexpr std::size_t kBytes = kWindowIconSize * kWindowIconSize * 4;
+  if (window_icon_rgba.size() != kBytes) return {};
+  const RgbaImage icon{kWindowIconSize, kWindowIconSize,
+                       std::vector<std::uint8_t>(window_icon_rgba.begin(), window_icon_rgba.end())};
+  return resample_lanczos3(icon, kTitleIconSize, kTitleIconSize);
+}
+
+TextureSet load_textures(TextureStore& store, const LookResources& resources) {
+  const auto picture = [&](std::string_view name) {
+    const std::span<const std::uint8_t> bytes =
+        resources.picture ? resources.picture(name) : std::span<const std::uint8_t>{};
+    return store.make_texture(name, bytes);
+  };
+  TextureSet set;
+  RgbaImage icon = title_icon_pixels(resources.window_icon_rgba);
+  set.title_icon = store.make_texture("title_icon", icon.width > 0 ? icon : transparent_picture());
+  set.hero = picture("hero");
+  set.logo = picture("logo");
+  set.c_tl = picture("c_tl");
+  set.c_tr = picture("c_tr");
+  set.c_bl = picture("c_bl");
+  set.c_br = picture("c_br");
+  set.crest = picture("crest");
+  set.btn = picture("btn");
+  set.banners = {{{"update", picture("news_update")},
+                  {"news", picture("news_news")},
+                  {"event", picture("news_event")},
+                  {"notice", picture("news_notice")}}};
+  return set;
+}
+
+}  // namespace quarnel
