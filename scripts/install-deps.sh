@@ -11,6 +11,7 @@ packages=(
   libsdl2-dev liblnk-utils
   libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth xdotool imagemagick
 )
+command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--windows" ]; then
   packages+=(g++-mingw-w64-x86-64 wine64)
 fi
@@ -29,4 +30,12 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
+fi
+
+# The window's two font faces come from npm and are embedded at build time; never committed.
+fonts="$(dirname "$0")/../resources/fonts"
+if [ ! -f "$fonts/node_modules/@expo-google-fonts/cinzel/400Regular/Cinzel_400Regular.ttf" ] ||
+  [ ! -f "$fonts/node_modules/@expo-google-fonts/alegreya-sans/500Medium/AlegreyaSans_500Medium.ttf" ]; then
+  echo "Installing the font packages into resources/fonts/node_modules"
+  (cd "$fonts" && npm ci --no-audit --no-fund)
 fi
