@@ -9,6 +9,8 @@
 #include "platform/terminal.h"
 #include "selfupdate/staged_launcher.h"
 #include "startup/entry.h"
+#include "window/built_in_look.h"
+#include "window/setup_window.h"
 #include "windows_integration/uninstall.h"
 
 namespace {
@@ -65,6 +67,9 @@ Modes launcher_modes(const Environment& environment) {
   modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,
                        Lang lang, bool assume_yes) {
     return uninstall(UninstallRequest{folder, program, lang, assume_yes});
+  };
+  modes.setup_window = [&environment](const std::filesystem::path& program, Lang lang) {
+    return run_setup_window(SetupStart{program, lang}, environment, built_in_look(), std::cerr);
   };
   return modes;
 }
