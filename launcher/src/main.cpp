@@ -7,11 +7,12 @@
 #include "platform/program_path.h"
 #include "platform/relaunch.h"
 #include "platform/terminal.h"
-#include "resources/embedded.h"
 #include "selfupdate/staged_launcher.h"
 #include "startup/entry.h"
+#include "window/built_in_look.h"
 #include "window/error_window.h"
 #include "window/main_window.h"
+#include "window/setup_window.h"
 #include "windows_integration/uninstall.h"
 
 namespace {
@@ -47,12 +48,6 @@ std::optional<int> restart_into_staged(const std::filesystem::path& running,
   return *ended;
 }
 
-// The fonts, the window icon and the pictures built into the program.
-LookResources embedded_look() {
-  return {resources::alegreya_font(), resources::cinzel_font(), resources::fallback_font(),
-          resources::window_icon_rgba(), &resources::picture};
-}
-
 Modes launcher_modes(const Environment& environment) {
   Modes modes;
   modes.apply_staged_launcher = [&environment](const std::filesystem::path& program,
@@ -74,10 +69,10 @@ Modes launcher_modes(const Environment& environment) {
   modes.main_window = [&environment](const CliRequest& request) {
     const AppStart start{request.config, request.program, request.client, request.lang,
                          process_switches().allow_dev_unity};
-    return run_main_window(start, environment, embedded_look(), std::cerr);
+    return run_main_window(start, environment, built_in_look(), std::cerr);
   };
   modes.error_window = [](const std::string& text, Lang) {
-    if (auto shown = run_error_window(text, embedded_look()); !shown) {
+    if (auto shown = run_error_window(text, built_in_look()); !shown) {
       // No window could be made: the text still reaches whoever started the launcher.
       std::cerr << shown.error() << '\n' << text << '\n';
     }
@@ -85,6 +80,9 @@ Modes launcher_modes(const Environment& environment) {
   modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,
                        Lang lang, bool assume_yes) {
     return uninstall(UninstallRequest{folder, program, lang, assume_yes});
+  };
+  modes.setup_window = [&environment](const std::filesystem::path& program, Lang lang) {
+    return run_setup_window(SetupStart{program, lang}, environment, built_in_look(), std::cerr);
   };
   return modes;
 }

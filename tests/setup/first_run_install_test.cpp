@@ -1,13 +1,15 @@
-#include "setup_ui/first_run_install.h"
+#include "setup/first_run_install.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <thread>
 
+#include "build_settings.h"
 #include "config/launcher_config.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
+#include "result_matchers.h"
 #include "windows_integration/shortcuts.h"
 #include "windows_integration/uninstall_entry.h"
 
@@ -15,6 +17,8 @@ namespace quarnel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::HasError;
+using testing::IsOk;
 
 class FirstRunInstallTest : public ::testing::Test {
  protected:
@@ -39,7 +43,7 @@ class FirstRunInstallTest : public ::testing::Test {
 TEST_F(FirstRunInstallTest, InstallsTheLauncherItsConfigurationShortcutsAndEntry) {
   const fs::path folder = root.path() / "Games" / "Quarnel of Vormi";
   const auto result = run_first_install(request(folder), environment);
-  ASSERT_TRUE(result) << result.error().text;
+  ASSERT_THAT(result, IsOk());
 
   EXPECT_EQ(result->program, folder / "QuarnelLauncher.exe");
   EXPECT_EQ(root.read(fs::relative(result->program, root.path())), std::string(5000, 'P'));
@@ -56,6 +60,7 @@ TEST_F(FirstRunInstallTest, InstallsTheLauncherItsConfigurationShortcutsAndEntry
   EXPECT_EQ(platform::read_user_text(kUninstallKey, "UninstallString"),
             "\"" + (folder / "QuarnelLauncher.exe").string() + "\" --uninstall");
   EXPECT_EQ(platform::read_user_number(kUninstallKey, "EstimatedSize"), 4u);  // 5000 / 1024
+  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayVersion"), build::kLauncherVersion);
   EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), folder.string());
 }
 
@@ -65,7 +70,7 @@ TEST_F(FirstRunInstallTest, ReinstallingReplacesTheLauncherAndConfigurationAndKe
   root.write("Q/QuarnelLauncher.exe", "old launcher");
   root.write("Q/Vormi.exe", "the game");
   root.write("Q/saves/slot1.sav", "mine");
-  ASSERT_TRUE(run_first_install(request(folder, false), environment));
+  ASSERT_THAT(run_first_install(request(folder, false), environment), IsOk());
   EXPECT_EQ(root.read("Q/QuarnelLauncher.exe"), std::string(5000, 'P'));
   EXPECT_EQ(root.read("Q/launcher.json"), default_config_text());
   EXPECT_EQ(root.read("Q/Vormi.exe"), "the game");
@@ -74,7 +79,7 @@ TEST_F(FirstRunInstallTest, ReinstallingReplacesTheLauncherAndConfigurationAndKe
 
 TEST_F(FirstRunInstallTest, WithoutShortcutsNoneIsMadeButTheEntryIsWritten) {
   const auto result = run_first_install(request(root.path() / "Q", false), environment);
-  ASSERT_TRUE(result);
+  ASSERT_THAT(result, IsOk());
   EXPECT_TRUE(result->shortcuts.empty());
   EXPECT_TRUE(fs::is_empty(root.path() / "profile" / "Desktop"));
   EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
@@ -83,28 +88,26 @@ TEST_F(FirstRunInstallTest, WithoutShortcutsNoneIsMadeButTheEntryIsWritten) {
 TEST_F(FirstRunInstallTest, AnUnwritableRegistryDoesNotFailTheInstall) {
   registry.folder().write("quarnel-of-vormi", "a file where the store's folder belongs");
   const auto result = run_first_install(request(root.path() / "Q"), environment);
-  ASSERT_TRUE(result);
+  ASSERT_THAT(result, IsOk());
   EXPECT_EQ(result->shortcuts.size(), 2u);
 }
 
 TEST_F(FirstRunInstallTest, EachFailingStepReportsItsDetailAndLeavesWhatItSays) {
   root.write("busy/photo.jpg", "x");
   auto result = run_first_install(request(root.path() / "busy"), environment);
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error(), UpdateError::disk((root.path() / "busy").string() +
-                                              ": not a folder the game can be installed in"));
+  EXPECT_THAT(result, HasError(UpdateError::disk((root.path() / "busy").string() +
+                                                 ": not a folder the game can be installed in")));
   EXPECT_FALSE(fs::exists(root.path() / "busy" / "QuarnelLauncher.exe.new"));
 
   root.write("blocker", "a file where a folder belongs");
   result = run_first_install(request(root.path() / "blocker" / "Q"), environment);
-  ASSERT_FALSE(result);
+  ASSERT_THAT(result, HasError(UpdateError::Kind::Disk));
   EXPECT_TRUE(result.error().text.starts_with("create the game folder: ")) << result.error().text;
 
   FirstRunRequest missing = request(root.path() / "Q1");
   missing.program = root.path() / "no-such-program.exe";
   result = run_first_install(missing, environment);
-  ASSERT_FALSE(result);
-  EXPECT_EQ(result.error().kind, UpdateError::Kind::Disk);
+  ASSERT_THAT(result, HasError(UpdateError::Kind::Disk));
   EXPECT_TRUE(result.error().text.starts_with("copy the launcher: ")) << result.error().text;
   EXPECT_TRUE(fs::is_directory(root.path() / "Q1"));
 
@@ -112,7 +115,7 @@ TEST_F(FirstRunInstallTest, EachFailingStepReportsItsDetailAndLeavesWhatItSays) 
   root.write("Q2/.quarnel_launcher/state.json", "{}");
   root.write("Q2/QuarnelLauncher.exe/inside", "x");
   result = run_first_install(request(root.path() / "Q2"), environment);
-  ASSERT_FALSE(result);
+  ASSERT_THAT(result, HasError(UpdateError::Kind::Disk));
   EXPECT_TRUE(result.error().text.starts_with("put the launcher in place: "))
       << result.error().text;
   EXPECT_TRUE(fs::is_regular_file(root.path() / "Q2" / "QuarnelLauncher.exe.new"));
@@ -120,7 +123,7 @@ TEST_F(FirstRunInstallTest, EachFailingStepReportsItsDetailAndLeavesWhatItSays) 
   root.write("Q3/.quarnel_launcher/state.json", "{}");
   fs::create_directories(root.path() / "Q3" / "launcher.json");
   result = run_first_install(request(root.path() / "Q3"), environment);
-  ASSERT_FALSE(result);
+  ASSERT_THAT(result, HasError(UpdateError::Kind::Disk));
   EXPECT_TRUE(result.error().text.starts_with("write launcher.json: ")) << result.error().text;
   EXPECT_TRUE(fs::is_regular_file(root.path() / "Q3" / "QuarnelLauncher.exe"));
   EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
@@ -135,7 +138,7 @@ TEST_F(FirstRunInstallTest, TheJobSendsItsOneResultOverItsChannel) {
     if (!received) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_TRUE(received);
-  ASSERT_TRUE(*received);
+  ASSERT_THAT(*received, IsOk());
   EXPECT_EQ((*received)->program, root.path() / "Q" / "QuarnelLauncher.exe");
   EXPECT_FALSE(reply->try_receive());
 }

@@ -5,7 +5,7 @@
 #include "common/channel.h"
 #include "config/launcher_config.h"
 #include "manifest/signed_manifest.h"
-#include "setup_ui/folder_check.h"
+#include "setup/folder_check.h"
 
 namespace quarnel {
 

@@ -1,4 +1,4 @@
-#include "setup_ui/size_check_job.h"
+#include "setup/size_check_job.h"
 
 #include <thread>
 

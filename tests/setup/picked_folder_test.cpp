@@ -1,4 +1,4 @@
-#include "setup_ui/picked_folder.h"
+#include "setup/picked_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "setup_ui/folder_check.h"
+#include "setup/folder_check.h"
 
 #include "common/text.h"
 #include "config/launcher_config.h"

@@ -1,13 +1,14 @@
-#include "setup_ui/first_run_install.h"
+#include "setup/first_run_install.h"
 
 #include <limits>
 #include <thread>
 
+#include "build_settings.h"
 #include "common/file_text.h"
 #include "config/launcher_config.h"
 #include "platform/file_mode.h"
 #include "platform/file_sync.h"
-#include "setup_ui/folder_check.h"
+#include "setup/folder_check.h"
 #include "windows_integration/path_text.h"
 #include "windows_integration/shortcuts.h"
 #include "windows_integration/uninstall_entry.h"
@@ -87,8 +88,8 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
   }
 
   FirstRunInstalled result{installed, make_shortcuts(request, installed, folder, environment)};
-  (void)register_uninstall(
-      {"Quarnel of Vormi", "0.1.0", "Quarnel of Vormi", folder, installed, size_in_kib(installed)});
+  (void)register_uninstall({"Quarnel of Vormi", build::kLauncherVersion, "Quarnel of Vormi", folder,
+                            installed, size_in_kib(installed)});
   return result;
 }
 

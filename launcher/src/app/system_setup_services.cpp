@@ -1,0 +1,35 @@
+#include "app/setup_services.h"
+#include "net/curl_transport.h"
+#include "platform/disk_space.h"
+#include "platform/folder_picker.h"
+#include "platform/process.h"
+#include "setup/size_check_job.h"
+
+namespace quarnel {
+
+SetupServices system_setup_services(Environment environment, WindowShell& shell) {
+  SetupServices services;
+  const std::shared_ptr<Transport> transport = std::make_shared<CurlTransport>();
+  services.jobs.size_check = [transport](LauncherConfig config,
+                                         std::shared_ptr<Channel<SizeResult>> reply) {
+    start_size_check(
+        std::move(config), [transport](const std::string& url) { return transport->fetch(url); },
+        std::move(reply));
+  };
+  services.jobs.install = [environment](FirstRunRequest request,
+                                        std::shared_ptr<Channel<FirstRunResult>> reply) {
+    start_first_install(std::move(request), environment, std::move(reply));
+  };
+  services.pick_folder = platform::pick_folder;
+  services.free_space = platform::free_disk_space;
+  services.start_program = [environment](const std::filesystem::path& program,
+                                         const std::vector<std::string>& arguments,
+                                         const std::filesystem::path& working_folder) {
+    return platform::start_detached(program, arguments, environment.variables(), working_folder);
+  };
+  services.environment = std::move(environment);
+  services.shell = &shell;
+  return services;
+}
+
+}  // namespace quarnel

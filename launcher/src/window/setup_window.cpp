@@ -1,0 +1,59 @@
+#include "window/setup_window.h"
+
+#include <string>
+
+#include "text/setup_texts.h"
+#include "ui/setup_screen.h"
+#include "window/gl_texture.h"
+#include "window/native_window.h"
+#include "window/textures.h"
+
+namespace quarnel {
+namespace {
+
+// The native window as the screen and the controller see it.
+class Shell final : public WindowShell {
+ public:
+  explicit Shell(NativeWindow& window) : window_(window) {}
+  void start_move() override { window_.start_move(); }
+  void minimise() override { window_.minimise(); }
+  void close() override { window_.close(); }
+
+ private:
+  NativeWindow& window_;
+};
+
+}  // namespace
+
+int run_setup_window(const SetupStart& start, const Environment& environment,
+                     const LookResources& resources, std::ostream& err) {
+  const WindowOptions options =
+      setup_window_options(std::string(setup_text(SetupText::Title, start.lang)));
+  auto window = NativeWindow::open(options, resources.window_icon_rgba);
+  if (!window) {
+    err << window.error() << '\n';
+    return 1;
+  }
+  Shell shell(**window);
+  const FontSet fonts = install_look(resources);
+  TextureStore store(upload_gl_texture, release_gl_texture);
+  const TextureSet textures = load_textures(store, resources);
+  PieceRegistry pieces;
+  const ScreenLook look{&fonts, &textures, &pieces};
+
+  SetupApp app = SetupApp::create(start, system_setup_services(environment, shell));
+
+  (*window)->run([&]() {
+    app.take_job_reports();
+    const SetupView view = app.view();
+    SetupActions actions;
+    RepaintRequest repaint;
+    draw_setup_screen(view, actions, shell, look, repaint);
+    app.act(actions);
+    repaint.add(app.repaint_within());
+    return repaint.soonest();
+  });
+  return 0;
+}
+
+}  // namespace quarnel

@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# A player's first run under a virtual X server: the built launcher alone in an empty folder,
+# HOME in a fresh folder, the update server at the built-in origin. The folder field is typed and
+# Install clicked through the X server; the installed copy must then hold the program and
+# launcher.json, the shortcuts that were asked for, and the uninstall entry.
+#
+#   first_run_gui_test.sh BUILD_DIR [SHOTS_DIR]
+#
+# With SHOTS_DIR it also leaves screenshots of the setup window there. Exits 77 (skipped) when
+# this build cannot be served locally: its origin is not http://127.0.0.1:PORT, or its public key
+# is not the development key, whose private half is the published test vector used below.
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+shots=${2:-}
+[ -z "$shots" ] || shots=$(mkdir -p "$2" && cd "$2" && pwd)
+# RFC 8032, section 7.1, test 1: the development key pair.
+development_secret=9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60
+development_public=d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+setting() { sed -n "s/^$1:STRING=//p" "$build/CMakeCache.txt"; }
+origin=$(setting QUARNEL_PUBLISHER_ORIGIN)
+port=$(echo "$origin" | sed -n 's|^http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p')
+if [ -z "$port" ] || [ "$(setting QUARNEL_PUBLIC_KEY | tr 'A-F' 'a-f')" != "$development_public" ]; then
+  echo "this build's origin or key is not the local development one: skipped"
+  exit 77
+fi
+for tool in xvfb-run xdotool import; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A release of the demo game signed with the development key, served at the built-in origin.
+printf '302e020100300506032b657004220420%s' "$development_secret" | xxd -r -p |
+  openssl pkey -inform DER -out "$work/key.pem"
+mkdir -p "$work/source" "$work/server/updates"
+cp "$build/tools/quarnel-demo-game" "$work/source/Vormi.exe"
+printf 'Quarnel of Vormi demo data\n' >"$work/source/core.pack"
+"$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/source" \
+  --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
+"$build/tools/quarnel-devserver" --root "$work/server" --port "$port" >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  [ -s "$work/server.log" ] && break
+  sleep 0.1
+done
+[ "$(head -n 1 "$work/server.log")" = "$port" ] ||
+  { echo "port $port is taken: skipped"; cat "$work/server.log"; exit 77; }
+
+# One player's first run; the steps run inside the virtual X server.
+cat >"$work/player.sh" <<'PLAYER'
+#!/usr/bin/env bash
+# player.sh PLAYER_DIR FOLDER_TEXT UNTICK_BOTH SHOTS_DIR
+set -u
+player=$1
+downloads=$player/downloads
+# The window's graphics libraries keep memory to the end; leaks are not this test's concern.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export HOME=$player/home USERPROFILE=$player/profile APPDATA=$player/appdata LANG=en_US.UTF-8
+unset LOCALAPPDATA LC_ALL QUARNEL_LANG
+(cd "$downloads" && exec ./QuarnelLauncher.exe >"$player/setup.out" 2>&1) &
+setup=$!
+for _ in $(seq 100); do
+  xdotool search --name '^Install Quarnel of Vormi$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 1.5  # the size check answers; the note shows the room needed
+[ -z "$4" ] || import -window root "$4/setup-ready.png"
+# The toolkit sees a key only when it is still down at the next frame, so keys are held a moment.
+hold() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.05; }
+xdotool mousemove 550 509 click 1
+sleep 0.2
+hold ctrl+a
+xdotool type --delay 30 "$2"
+sleep 0.5
+if [ "$3" = untick ]; then
+  xdotool mousemove 330 608 click 1
+  sleep 0.2
+  xdotool mousemove 330 646 click 1
+  sleep 0.3
+fi
+[ -z "$4" ] || import -window root "$4/setup-typed.png"
+xdotool mousemove 847 698 click 1
+for _ in $(seq 100); do
+  kill -0 "$setup" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$setup" 2>/dev/null; then
+  import -window root "$player/still-open.png"
+  kill "$setup"
+  echo "the setup window did not close" >"$player/setup.failure"
+fi
+wait "$setup"
+echo $? >"$player/setup.code"
+PLAYER
+chmod +x "$work/player.sh"
+
+# first_run NAME FOLDER UNTICK: a fresh player whose launcher sits alone in downloads.
+first_run() {
+  local player=$work/$1
+  mkdir -p "$player/downloads" "$player/home" "$player/profile/Desktop" "$player/appdata"
+  cp "$build/launcher/quarnel-launcher" "$player/downloads/QuarnelLauncher.exe"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$work/player.sh" "$player" "$2" "$3" "${4:-}"
+  [ ! -f "$player/setup.failure" ] || fail "$1: $(cat "$player/setup.failure") ($player/setup.out: $(cat "$player/setup.out"))"
+  [ "$(cat "$player/setup.code")" = 0 ] || fail "$1: the setup window ended with $(cat "$player/setup.code"): $(cat "$player/setup.out")"
+}
+
+# installed PLAYER FOLDER: the program, launcher.json and the uninstall entry are there.
+check_installed() {
+  local player=$work/$1 folder=$2
+  [ -f "$folder/QuarnelLauncher.exe" ] || fail "$1: no QuarnelLauncher.exe in $folder"
+  cmp -s "$folder/QuarnelLauncher.exe" "$build/launcher/quarnel-launcher" ||
+    fail "$1: the installed program is not a copy of the built launcher"
+  [ -x "$folder/QuarnelLauncher.exe" ] || fail "$1: the installed program cannot be started"
+  grep -q "\"manifest\": \"$origin/updates/live/manifest.json\"" "$folder/launcher.json" ||
+    fail "$1: launcher.json does not name the built-in manifest: $(cat "$folder/launcher.json")"
+  [ -z "$(ls -A "$player/downloads" | grep -v '^QuarnelLauncher.exe$')" ] ||
+    fail "$1: the download folder gained files: $(ls -A "$player/downloads")"
+  local registry=$player/home/.config/quarnel-of-vormi/registry.json
+  grep -q '"InstallLocation":{"data":"'"$folder"'"' "$registry" ||
+    fail "$1: no uninstall entry for $folder in $(cat "$registry" 2>/dev/null)"
+}
+
+echo "== a player who keeps both shortcuts"
+folder=$work/kept/home/Games/Quarnel
+first_run kept "$folder" keep "$shots"
+check_installed kept "$folder"
+[ -f "$work/kept/profile/Desktop/Quarnel of Vormi.lnk" ] || fail "kept: no desktop shortcut"
+[ -f "$work/kept/appdata/Microsoft/Windows/Start Menu/Programs/Quarnel of Vormi.lnk" ] ||
+  fail "kept: no Start-menu shortcut"
+
+echo "== a player who unticks both shortcuts"
+folder=$work/none/home/Games/Quarnel
+first_run none "$folder" untick
+check_installed none "$folder"
+shortcuts=$(find "$work/none" -name '*.lnk')
+[ -z "$shortcuts" ] || fail "none: shortcuts were made: $shortcuts"
+
+echo "first runs installed as asked"
