@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The main window for real, under a virtual X server: the built launcher opens it in a game
+# folder whose launcher.json names a local update server, installs the release, and is then
+# looked at and clicked as a player would: the title bar, the gold language segment and the
+# window border at fixed design positions; a click on the other language is saved; the close
+# button ends the run normally.
+#
+#   main_window_gui_test.sh BUILD_DIR [SHOT.png]
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+shot_copy=${2:-}
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$build/tools/quarnel-publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
+mkdir -p "$work/source" "$work/server/updates" "$work/game"
+cp "$build/tools/quarnel-demo-game" "$work/source/Vormi.exe"
+printf 'Quarnel of Vormi demo data\n' >"$work/source/data.pack"
+"$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/source" \
+  --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
+"$build/tools/quarnel-devserver" --root "$work/server" --port 0 >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  [ -s "$work/server.log" ] && break
+  sleep 0.1
+done
+port=$(head -n 1 "$work/server.log")
+cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
+cat >"$work/game/launcher.json" <<CONFIG
+{"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",
+ "public_key":"$(head -c 64 "$work/public_key.txt")",
+ "links":{"site":"https://example.com/","wiki":"https://example.com/wiki"}}
+CONFIG
+
+cat >"$work/player.sh" <<'PLAYER'
+#!/usr/bin/env bash
+# player.sh WORK: runs inside the virtual X server.
+set -u
+work=$1
+# The graphics libraries keep memory to the end; leaks are not this test's concern.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QUARNEL_NO_WARM=1
+"$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
+launcher=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --name '^Quarnel of Vormi Launcher$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+[ -n "$window" ] || { echo "the window did not open"; exit 1; }
+# The first update installs the release; the window then shows it as ready.
+for _ in $(seq 300); do
+  [ -f "$work/game/data.pack" ] && [ -f "$work/game/.quarnel_launcher/state.json" ] && break
+  sleep 0.1
+done
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$window")"
+echo "$X $Y" >"$work/origin.txt"
+import -window root -crop "1280x800+$X+$Y" +repage "$work/shot.png"
+# The other language's segment (PT), then the close button, at their design positions.
+xdotool mousemove $((X + 1032)) $((Y + 34)) click 1
+sleep 1
+xdotool mousemove $((X + 1228)) $((Y + 34)) click 1
+for _ in $(seq 100); do
+  kill -0 "$launcher" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$launcher" 2>/dev/null; then
+  echo "the close button did not close the window"
+  kill "$launcher"
+  exit 1
+fi
+wait "$launcher"
+echo "exit $?" >"$work/exit.txt"
+PLAYER
+chmod +x "$work/player.sh"
+
+xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" ||
+  { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; exit 1; }
+[ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
+
+failures=0
+# expect_pixel X Y R G B: the screenshot's pixel at the design point is that colour, give or take
+# a little for blending.
+expect_pixel() {
+  local actual r g b
+  actual=$(convert "$work/shot.png" -format '%[fx:int(255*p{'"$1,$2"'}.r)] %[fx:int(255*p{'"$1,$2"'}.g)] %[fx:int(255*p{'"$1,$2"'}.b)]' info:)
+  read -r r g b <<<"$actual"
+  if [ $((r - $3)) -lt -14 ] || [ $((r - $3)) -gt 14 ] || [ $((g - $4)) -lt -14 ] ||
+     [ $((g - $4)) -gt 14 ] || [ $((b - $5)) -lt -14 ] || [ $((b - $5)) -gt 14 ]; then
+    echo "FAILED: pixel ($1, $2) is ($actual), expected about ($3 $4 $5)" >&2
+    failures=$((failures + 1))
+  fi
+}
+expect_pixel 5 400 88 64 34      # the outer border line, (88, 64, 34)
+expect_pixel 1158 34 62 46 37    # the title bar's separator, dark outline
+expect_pixel 1062 27 232 190 110 # the English segment, selected: gold
+
+grep -q '"lang":"pt"' "$work/game/.quarnel_launcher/settings.json" ||
+  { echo "FAILED: the click on PT was not saved" >&2; failures=$((failures + 1)); }
+[ "$(cat "$work/exit.txt")" = "exit 0" ] ||
+  { echo "FAILED: the window ended with $(cat "$work/exit.txt")" >&2; failures=$((failures + 1)); }
+[ "$failures" -eq 0 ] || exit 1
+echo "main window: passed"
