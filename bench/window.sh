@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Figures of the main window, from the release build, under a virtual X server:
+#   - time from the start of the program to its window on screen;
+#   - CPU time of the open window over 10 idle seconds (the release installed, nothing running);
+#   - CPU time while an update downloads (a 64 MiB file sent at about 8 MB/s);
+#   - the launcher's peak memory with the window open (VmHWM).
+# Usage: bench/window.sh   (builds build-release first; needs what scripts/install-deps.sh installs)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+scripts/install-deps.sh >/dev/null
+
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF >/dev/null
+cmake --build "$build" --target quarnel-launcher quarnel-publish quarnel-devserver \
+  quarnel-demo-game >/dev/null
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -z "$server" ] || kill "$server" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$build/tools/quarnel-publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
+mkdir -p "$work/source" "$work/server/updates" "$work/game"
+cp "$build/tools/quarnel-demo-game" "$work/source/Vormi.exe"
+head -c 67108864 /dev/urandom >"$work/source/world.pack"
+"$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/source" \
+  --out "$work/server/updates/live" --version 1 --package 1 --game Vormi.exe >/dev/null
+sha=$(sha256sum "$work/source/world.pack" | cut -c 1-64)
+# Four pieces at a time, each at about 2 MB/s: the download lasts several seconds.
+echo "/updates/live/native/${sha:0:2}/$sha trickle 2000000" >"$work/faults.txt"
+"$build/tools/quarnel-devserver" --root "$work/server" --port 0 --faults "$work/faults.txt" \
+  >"$work/server.log" 2>&1 &
+server=$!
+for _ in $(seq 50); do
+  [ -s "$work/server.log" ] && break
+  sleep 0.1
+done
+port=$(head -n 1 "$work/server.log")
+cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
+cat >"$work/game/launcher.json" <<CONFIG
+{"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",
+ "public_key":"$(head -c 64 "$work/public_key.txt")"}
+CONFIG
+
+cat >"$work/measure.sh" <<'MEASURE'
+#!/usr/bin/env bash
+set -u
+work=$1
+ticks=$(getconf CLK_TCK)
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+started=$(now_ms)
+QUARNEL_NO_WARM=1 "$work/game/QuarnelLauncher.exe" --lang en >/dev/null 2>&1 &
+launcher=$!
+until xdotool search --onlyvisible --name '^Quarnel of Vormi Launcher$' >/dev/null 2>&1; do
+  sleep 0.005
+done
+echo "window on screen after: $(($(now_ms) - started)) ms"
+
+sleep 1
+busy_from=$(cpu_ticks "$launcher")
+sleep 5
+busy_to=$(cpu_ticks "$launcher")
+echo "CPU while an update downloads (5 s): $(awk -v t=$((busy_to - busy_from)) -v h="$ticks" \
+  'BEGIN { printf "%.1f%% of one core", 100 * t / h / 5 }')"
+
+until [ -f "$work/game/.quarnel_launcher/state.json" ]; do sleep 0.2; done
+sleep 2
+idle_from=$(cpu_ticks "$launcher")
+sleep 10
+idle_to=$(cpu_ticks "$launcher")
+echo "CPU of the idle window (10 s): $(awk -v t=$((idle_to - idle_from)) -v h="$ticks" \
+  'BEGIN { printf "%.2f%% of one core (%d ticks of 1/%d s)", 100 * t / h / 10, t, h }')"
+echo "peak memory with the window open: $(awk '/VmHWM/ {printf "%.1f MiB", $2 / 1024}' \
+  "/proc/$launcher/status")"
+kill "$launcher"
+MEASURE
+chmod +x "$work/measure.sh"
+xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/measure.sh" "$work"
