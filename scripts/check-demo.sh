@@ -23,7 +23,9 @@ fail() {
 
 run_demo() {
   local status=0
-  (cd "$copy" && scripts/demo.sh --lang en) >"$copy/demo-run.log" 2>&1 </dev/null || status=$?
+  # Without a display the demo runs the command-line mode, whose lines are checked below.
+  (cd "$copy" && env -u DISPLAY -u WAYLAND_DISPLAY scripts/demo.sh --lang en) \
+    >"$copy/demo-run.log" 2>&1 </dev/null || status=$?
   [ "$status" -eq 0 ] || fail "scripts/demo.sh exited with $status"
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The demo: installs what is missing, builds, publishes a demo release of the game (and a Unity
 # release and a news feed) with a key of its own, serves it on 127.0.0.1 and runs the launcher
-# in a demo game folder. Run it again to see an up-to-date second run.
+# in a demo game folder: its window when a display is present, the command-line mode otherwise.
+# Run it again to see an up-to-date second run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
@@ -75,10 +76,16 @@ cat >"$demo/game/launcher.json" <<CONFIG
  "args":["-demo"]}
 CONFIG
 
-echo "== run the launcher"
 rm -f "$demo/game/demo-game-report.txt"
 status=0
-"$demo/game/QuarnelLauncher.exe" --cli "$@" || status=$?
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  # The window: it updates at once; press Play to start the demo game, close it to end the demo.
+  echo "== open the launcher's window"
+  "$demo/game/QuarnelLauncher.exe" "$@" || status=$?
+else
+  echo "== run the launcher (no display: the command-line mode)"
+  "$demo/game/QuarnelLauncher.exe" --cli "$@" || status=$?
+fi
 echo "launcher exit code: $status"
 for _ in $(seq 50); do
   [ -s "$demo/game/demo-game-report.txt" ] && break
