@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the README's screenshots of the setup window under a virtual X server, from a first run
-# against a local update server (tests/e2e/first_run_gui_test.sh), into docs/.
+# Takes the README's screenshots under a virtual X server into docs/: the setup window from a
+# first run against a local update server (tests/e2e/first_run_gui_test.sh), and the main window
+# after its update (tests/e2e/main_window_gui_test.sh).
 #
 #   scripts/screenshots.sh [BUILD_DIR]    (default build-test, configured with the development
 #                                          origin and key)
@@ -12,4 +13,5 @@ shots=$(mktemp -d)
 trap 'rm -rf "$shots"' EXIT
 bash tests/e2e/first_run_gui_test.sh "$build" "$shots"
 cp "$shots/setup-ready.png" docs/setup-window.png
-echo "wrote docs/setup-window.png"
+bash tests/e2e/main_window_gui_test.sh "$build" docs/main-window.png
+echo "wrote docs/setup-window.png and docs/main-window.png"
