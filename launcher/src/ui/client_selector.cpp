@@ -33,7 +33,10 @@ void draw_chevron(const Canvas& canvas) {
                            std::max(canvas.len(0.32f * 4.2f), 1.4f));
 }
 
-void draw_menu(const MainFrame& frame) {
+}  // namespace
+
+void draw_client_menu(const MainFrame& frame) {
+  if (!frame.state.menu_visible) return;
   const Canvas& canvas = frame.canvas;
   const ScreenRect menu = canvas.at(kMenu);
   canvas.list->AddRectFilled(menu.min, menu.max, to_imgui(Colour{18, 14, 12}), canvas.len(8));
@@ -63,8 +66,6 @@ void draw_menu(const MainFrame& frame) {
   }
 }
 
-}  // namespace
-
 void draw_client_selector(const MainFrame& frame) {
   const Canvas& canvas = frame.canvas;
   const AppView& view = frame.view;
@@ -85,8 +86,6 @@ void draw_client_selector(const MainFrame& frame) {
     ImGui::SetMouseCursor(enabled ? ImGuiMouseCursor_Hand : ImGuiMouseCursor_Arrow);
   }
   if (response.clicked) frame.state.menu_visible = !frame.state.menu_visible;
-
-  if (frame.state.menu_visible) draw_menu(frame);
 }
 
 }  // namespace quarnel

@@ -45,10 +45,10 @@ TextureRange cover_range(float picture_width, float picture_height, float area_w
   const float area = area_width / area_height;
   if (picture > area) {
     const float kept = area / picture;
-    return {{(1 - kept) / 2, 0}, {(1 + kept) / 2, 1}};
+    return {(1 - kept) / 2, 0, (1 + kept) / 2, 1};
   }
   const float kept = picture / area;
-  return {{0, (1 - kept) / 2}, {1, (1 + kept) / 2}};
+  return {0, (1 - kept) / 2, 1, (1 + kept) / 2};
 }
 
 EntryPicture entry_picture(const AppView& view, const TextureSet& textures,
@@ -81,7 +81,8 @@ void draw_cover(const Canvas& canvas, const EntryPicture& picture, const DesignR
   if (picture.texture == nullptr) return;
   const TextureRange range = cover_range(picture.width, picture.height, area.width, area.height);
   const ScreenRect screen = canvas.at(area);
-  canvas.list->AddImage(picture.texture, screen.min, screen.max, range.min, range.max);
+  canvas.list->AddImage(picture.texture, screen.min, screen.max, {range.u0, range.v0},
+                        {range.u1, range.v1});
 }
 
 std::string entry_date_line(const NewsEntry& entry, std::int64_t today, Lang lang) {

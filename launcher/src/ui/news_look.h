@@ -27,8 +27,10 @@ std::string_view banner_of(FeedTag tag);
 // The part of a picture that covers an area of another shape: the centred range of the longer
 // side, the whole of the other.
 struct TextureRange {
-  ImVec2 min{0, 0};
-  ImVec2 max{1, 1};
+  float u0 = 0;
+  float v0 = 0;
+  float u1 = 1;
+  float v1 = 1;
   bool operator==(const TextureRange&) const = default;
 };
 TextureRange cover_range(float picture_width, float picture_height, float area_width,

@@ -144,6 +144,7 @@ void draw_status_panel(const MainFrame& frame) {
     draw_figures(frame);
     draw_play_button(frame);
   }
+  draw_client_menu(frame);
   draw_start_error(frame);
   if (state == UpdateStateKind::busy) frame.repaint.within(kProgressRepaint);
 }
