@@ -149,6 +149,10 @@ TEST_F(MainScreenTest, SlotsFollowTheFixedOrder) {
 
 TEST_F(MainScreenTest, UnderAnOverlayPiecesOnlyHoverButCloseStillWorks) {
   links.site = "https://vormi.example/";
+  // The detail view stays open only over an entry.
+  const std::vector<NewsEntry> entries(1);
+  view.news = NewsKind::feed;
+  view.news_entries = entries;
   for (bool MainViewState::*overlay :
        {&MainViewState::settings_visible, &MainViewState::detail_visible,
         &MainViewState::menu_visible}) {
@@ -230,7 +234,8 @@ TEST_F(MainScreenTest, RepaintsWhileBusyAndWhileNewsShow) {
   view.feed = &feed;
   frame({600, 600}, false);
   EXPECT_EQ(repaint, std::nullopt);  // a feed without entries shows none
-  feed.feed->news.push_back(NewsItem{});
+  const std::vector<NewsEntry> entries(1);
+  view.news_entries = entries;
   frame({600, 600}, false);
   EXPECT_EQ(repaint, std::chrono::milliseconds(250));
   view.update_state = UpdateStateKind::busy;

@@ -38,6 +38,14 @@ enum class NewsKind : std::uint8_t { loading, feed, none };
 // that is not a key has not arrived yet.
 using PictureMap = std::map<std::string, std::optional<TextureRef>>;
 
+// The pixel size of a news picture's texture, by picture address; the screens crop the picture
+// to cover its area with it. A picture without a known size is drawn whole.
+struct PictureSize {
+  float width = 0;
+  float height = 0;
+};
+using PictureSizes = std::map<std::string, PictureSize>;
+
 // What the screens read of the controller in one frame. The pointers and spans refer to the
 // controller's own state and are valid for that frame only; screen tests point them at values
 // of their own.
@@ -58,6 +66,10 @@ struct AppView {
   double seconds_since_open = 0;  // the time base of the samples and of animations
 
   const UpdateError* window_error = nullptr;  // a failed game start
+  // When Failed: whether the game may still be started (starts_after_failed_update), which
+  // offers "Play anyway".
+  bool may_play_after_failure = false;
+  std::int64_t today = 0;  // the current day number, UTC days since 1970 (utc_day_number)
   UserSettings settings;
   const LauncherLinks* links = nullptr;
 
@@ -73,6 +85,7 @@ struct AppView {
   std::span<const NewsEntry> news_entries;
   std::uint64_t news_entries_version = 0;
   const PictureMap* pictures = nullptr;
+  const PictureSizes* picture_sizes = nullptr;
 };
 
 }  // namespace quarnel

@@ -1,0 +1,45 @@
+#include "ui/carousel.h"
+
+#include <algorithm>
+
+namespace quarnel {
+
+void follow_entries(Carousel& carousel, std::size_t count, std::uint64_t version) {
+  if (carousel.fitted_version == version) return;
+  carousel.fitted_version = version;
+  fit_carousel(carousel.position, count);
+}
+
+void select_previous(Carousel& carousel, std::size_t count, double now) {
+  if (count == 0) return;
+  select_entry(carousel, (carousel.position.selected + count - 1) % count, now);
+}
+
+void select_next(Carousel& carousel, std::size_t count, double now) {
+  if (count == 0) return;
+  select_entry(carousel, (carousel.position.selected + 1) % count, now);
+}
+
+void select_entry(Carousel& carousel, std::size_t index, double now) {
+  carousel.position.selected = index;
+  keep_selected_shown(carousel.position);
+  carousel.advance_at = now + kCarouselRest;
+}
+
+void advance_carousel(Carousel& carousel, std::size_t count, double now, bool held) {
+  if (count < 2) return;
+  if (held) {
+    carousel.advance_at = now + kCarouselStep;
+    return;
+  }
+  if (now < carousel.advance_at) return;
+  carousel.position.selected = (carousel.position.selected + 1) % count;
+  keep_selected_shown(carousel.position);
+  carousel.advance_at = now + kCarouselStep;
+}
+
+float dot_step(std::size_t count) {
+  return std::min(110.0f / static_cast<float>(std::max<std::size_t>(count, 1)), 10.0f);
+}
+
+}  // namespace quarnel

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "app/news_entries.h"
+
+namespace quarnel {
+
+// The news carousel's position and timer. Times are seconds since the window opened.
+struct Carousel {
+  CarouselPosition position;
+  double advance_at = 8;             // the next automatic step
+  std::uint64_t fitted_version = 0;  // the entry list the position was last fitted to
+};
+
+inline constexpr double kCarouselRest = 24;  // after the player chose an entry
+inline constexpr double kCarouselStep = 8;   // between automatic steps
+
+// Fits the position to the entries when they were rebuilt since the last frame.
+void follow_entries(Carousel& carousel, std::size_t count, std::uint64_t version);
+
+// The player's choices: the previous or next entry (wrapping), or one entry by index.
+void select_previous(Carousel& carousel, std::size_t count, double now);
+void select_next(Carousel& carousel, std::size_t count, double now);
+void select_entry(Carousel& carousel, std::size_t index, double now);
+
+// The automatic advance of two or more entries; `held` (a hovered card or an open overlay)
+// makes it wait.
+void advance_carousel(Carousel& carousel, std::size_t count, double now, bool held);
+
+// The distance between the centres of two page dots.
+float dot_step(std::size_t count);
+
+}  // namespace quarnel
