@@ -5,6 +5,7 @@
 #include "chunked/stage_paths.h"
 #include "game/ticket.h"
 #include "temp_folder.h"
+#include "text/formatters.h"
 
 namespace quarnel {
 namespace {
@@ -88,6 +89,9 @@ class LauncherAppTest : public ::testing::Test {
     AppServices s;
     s.jobs = jobs.starters();
     s.now = [this] { return now; };
+    s.wall_now = [] {
+      return std::chrono::sys_days{std::chrono::year{2026} / 12 / 13} + std::chrono::hours(23);
+    };
     s.environment = environment;
     s.make_texture = [this](const RgbaImage& image) {
       textures.push_back(image);
@@ -180,6 +184,11 @@ TEST_F(LauncherAppTest, OpeningStartsTheFeedJobThenTheUpdateRunAndWaitsForBoth) 
   EXPECT_EQ(app->repaint_within(), 200ms);
 }
 
+TEST_F(LauncherAppTest, TodayIsTheCalendarDayOfTheWallClock) {
+  open();
+  EXPECT_EQ(view().today, days_from_civil(2026, 12, 13));
+}
+
 TEST_F(LauncherAppTest, TheSavedLanguageWinsOverTheStartUpOne) {
   UserSettings saved;
   saved.lang = Lang::en;
@@ -196,6 +205,9 @@ TEST_F(LauncherAppTest, TheRunEndsReadyWithItsOutcomeOrFailedWithItsError) {
   EXPECT_EQ(view().update_state, UpdateStateKind::failed);
   ASSERT_NE(view().error, nullptr);
   EXPECT_EQ(*view().error, UpdateError::network("curl 6: no host"));
+
+  // The shared play decision says whether "Play anyway" may be offered.
+  EXPECT_TRUE(view().may_play_after_failure);
 
   ScreenActions retry;
   retry.retry = true;
@@ -492,6 +504,8 @@ TEST_F(LauncherAppTest, PicturesAreFetchedOnceEachAndBecomeTexturesOrFailures) {
   ASSERT_EQ(jobs.picture_lists.size(), 1u);
   EXPECT_EQ(jobs.picture_lists[0], (std::vector<std::string>{a, b}));
   EXPECT_TRUE(view().pictures->empty());
+  // Pictures still on their way keep the window redrawing, so they show without input.
+  EXPECT_EQ(app->repaint_within(), std::chrono::milliseconds(200));
 
   const RgbaImage image{1, 1, {1, 2, 3, 4}};
   jobs.picture_channel->send({a, image});
@@ -499,6 +513,8 @@ TEST_F(LauncherAppTest, PicturesAreFetchedOnceEachAndBecomeTexturesOrFailures) {
   frame();
   EXPECT_EQ(textures, std::vector<RgbaImage>{image});
   EXPECT_EQ(*view().pictures, (PictureMap{{a, TextureRef(101)}, {b, std::nullopt}}));
+  ASSERT_EQ(view().picture_sizes->size(), 1u);
+  EXPECT_EQ(view().picture_sizes->at(a).width, 1.0f);
 
   // A later feed asks only for what has not arrived.
   const std::string c = "https://cdn.example.org/c.png";

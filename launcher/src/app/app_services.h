@@ -38,11 +38,14 @@ struct JobStarters {
 // Makes a texture of a news picture on the window thread; 0 when it could not be made.
 using TextureMaker = std::function<TextureRef(const RgbaImage&)>;
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
+// The calendar clock, for the news dates ("today", "3 days ago").
+using WallClock = std::function<std::chrono::system_clock::time_point()>;
 
 // Everything the controller asks of the system, so that tests can stand in for all of it.
 struct AppServices {
   JobStarters jobs;
   MonotonicClock now;
+  WallClock wall_now;       // none: dates are shown as they are written
   Environment environment;  // of the launcher's own process
   TextureMaker make_texture;
   WindowShell* shell = nullptr;  // the main window; must outlive the controller

@@ -6,6 +6,8 @@
 #include "build_settings.h"
 #include "chunked/stage_paths.h"
 #include "common/clean_text.h"
+#include "game/play_decision.h"
+#include "text/window_patterns.h"
 
 namespace quarnel {
 namespace {
@@ -100,6 +102,8 @@ void LauncherApp::take_progress(const UpdateProgress& message) {
 
 void LauncherApp::take_finished(Result<UpdateOutcome, UpdateError> result) {
   if (!result) {
+    // Decided once: for an unpublished Unity client it looks at the disk.
+    may_play_after_failure_ = starts_after_failed_update(result.error(), start_.config);
     update_state_ = update_state::Failed{std::move(result).error()};
     return;
   }
@@ -129,15 +133,23 @@ void LauncherApp::take_feed_outcome(FeedOutcome outcome) {
 
   std::vector<std::string> wanted = picture_addresses(news_entries_);
   std::erase_if(wanted, [this](const std::string& address) { return pictures_.contains(address); });
-  if (!wanted.empty()) services_.jobs.pictures(std::move(wanted), picture_channel_);
+  if (wanted.empty()) return;
+  pictures_awaited_ += wanted.size();
+  services_.jobs.pictures(std::move(wanted), picture_channel_);
 }
 
 void LauncherApp::take_pictures() {
   while (auto message = picture_channel_->try_receive()) {
+    if (pictures_awaited_ > 0) --pictures_awaited_;
     std::optional<TextureRef> texture;
     if (message->image) {
       const TextureRef made = services_.make_texture(*message->image);
-      if (made != 0) texture = made;
+      if (made != 0) {
+        texture = made;
+        picture_sizes_.insert_or_assign(message->address,
+                                        PictureSize{static_cast<float>(message->image->width),
+                                                    static_cast<float>(message->image->height)});
+      }
     }
     pictures_.insert_or_assign(std::move(message->address), texture);
   }
@@ -174,6 +186,9 @@ AppView LauncherApp::view() const {
   view.news_entries = news_entries_;
   view.news_entries_version = news_entries_version_;
   view.pictures = &pictures_;
+  view.picture_sizes = &picture_sizes_;
+  view.may_play_after_failure = may_play_after_failure_;
+  if (services_.wall_now) view.today = utc_day_number(services_.wall_now());
   return view;
 }
 
@@ -189,7 +204,8 @@ void LauncherApp::act(const ScreenActions& actions) {
 }
 
 std::optional<std::chrono::milliseconds> LauncherApp::repaint_within() const {
-  if (feed_receiver_) return kFeedRepaint;
+  // A reply that arrives while nobody touches the window still shows within this time.
+  if (feed_receiver_ || pictures_awaited_ > 0) return kFeedRepaint;
   return std::nullopt;
 }
 

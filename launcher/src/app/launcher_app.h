@@ -106,6 +106,9 @@ class LauncherApp {
   std::vector<NewsEntry> news_entries_;
   std::uint64_t news_entries_version_ = 0;
   PictureMap pictures_;
+  PictureSizes picture_sizes_;
+  std::size_t pictures_awaited_ = 0;  // asked of picture jobs, not yet arrived
+  bool may_play_after_failure_ = false;
 };
 
 }  // namespace quarnel

@@ -34,6 +34,7 @@ AppServices system_app_services(Environment environment, WindowShell& shell,
   AppServices services;
   services.jobs = threaded_jobs();
   services.now = std::chrono::steady_clock::now;
+  services.wall_now = std::chrono::system_clock::now;
   services.environment = std::move(environment);
   services.make_texture = std::move(make_texture);
   services.shell = &shell;
