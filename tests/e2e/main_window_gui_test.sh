@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main window for real, under a virtual X server: the built launcher opens it in a game
-# folder whose launcher.json names a local update server, installs the release, and is then
-# looked at and clicked as a player would: the title bar, the gold language segment and the
-# window border at fixed design positions; a click on the other language is saved; the close
-# button ends the run normally.
+# folder whose launcher.json names a local update server, installs the release and shows the
+# news, and is then looked at and clicked as a player would: the title bar, the gold language
+# segment and the window border at fixed design positions; a click on the other language is
+# saved; the close button ends the run normally. A second run is up to date, and its Play
+# button starts the demo game with a valid ticket and closes the launcher.
 #
 #   main_window_gui_test.sh BUILD_DIR [SHOT.png]
 set -euo pipefail
@@ -28,6 +29,16 @@ cp "$build/tools/quarnel-demo-game" "$work/source/Vormi.exe"
 printf 'Quarnel of Vormi demo data\n' >"$work/source/data.pack"
 "$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/source" \
   --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
+today=$(date -u +%F)
+cat >"$work/server/vormi_launcher_feed.php" <<FEED
+{"format":1,
+ "en":{"news":[{"title":"Welcome to the demo","date":"$today","tag":"news",
+                "text":"This release was published and signed on this machine a moment ago."},
+               {"title":"The Ember Festival","date":"$today","tag":"event",
+                "text":"Lanterns over the citadel."}],
+       "changelog":[{"title":"Build 101","build":"101","date":"$today","lines":["First release"]}]},
+ "pt-BR":{"news":[{"title":"Bem-vindo ao demo","date":"$today","tag":"news","text":"Demo."}]}}
+FEED
 "$build/tools/quarnel-devserver" --root "$work/server" --port 0 >"$work/server.log" 2>&1 &
 server=$!
 for _ in $(seq 50); do
@@ -63,7 +74,7 @@ for _ in $(seq 300); do
   [ -f "$work/game/data.pack" ] && [ -f "$work/game/.quarnel_launcher/state.json" ] && break
   sleep 0.1
 done
-sleep 1
+sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "$X $Y" >"$work/origin.txt"
 import -window root -crop "1280x800+$X+$Y" +repage "$work/shot.png"
@@ -82,6 +93,27 @@ if kill -0 "$launcher" 2>/dev/null; then
 fi
 wait "$launcher"
 echo "exit $?" >"$work/exit.txt"
+
+# Up to date now: Play (the centre of the play button) starts the game and, with close on play,
+# closes the launcher.
+"$work/game/QuarnelLauncher.exe" --lang en >"$work/window2.out" 2>&1 &
+launcher=$!
+window=
+for _ in $(seq 300); do
+  window=$(xdotool search --name '^Quarnel of Vormi Launcher$' 2>/dev/null | head -n 1)
+  [ -n "$window" ] && break
+  sleep 0.1
+done
+sleep 2
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + 1078)) $((Y + 719)) click 1
+for _ in $(seq 100); do
+  kill -0 "$launcher" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$launcher" 2>/dev/null && { echo "Play did not close the launcher"; kill "$launcher"; }
+wait "$launcher"
+echo "exit $?" >"$work/exit2.txt"
 PLAYER
 chmod +x "$work/player.sh"
 
@@ -110,5 +142,13 @@ grep -q '"lang":"pt"' "$work/game/.quarnel_launcher/settings.json" ||
   { echo "FAILED: the click on PT was not saved" >&2; failures=$((failures + 1)); }
 [ "$(cat "$work/exit.txt")" = "exit 0" ] ||
   { echo "FAILED: the window ended with $(cat "$work/exit.txt")" >&2; failures=$((failures + 1)); }
+[ "$(cat "$work/exit2.txt")" = "exit 0" ] ||
+  { echo "FAILED: the Play run ended with $(cat "$work/exit2.txt")" >&2; failures=$((failures + 1)); }
+for _ in $(seq 50); do
+  [ -s "$work/game/demo-game-report.txt" ] && break
+  sleep 0.1
+done
+grep -q '^ticket: valid package=101$' "$work/game/demo-game-report.txt" ||
+  { echo "FAILED: Play did not start the game with a valid ticket" >&2; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] || exit 1
 echo "main window: passed"
