@@ -104,6 +104,31 @@ if kill -0 "$setup" 2>/dev/null; then
 fi
 wait "$setup"
 echo $? >"$player/setup.code"
+[ "$3" = keep ] || exit 0
+
+# The installed launcher, started by the setup window with --first-run, opens the main window
+# and downloads the game; Play starts it and, with close on play, ends the launcher.
+folder=$2
+main=
+for _ in $(seq 200); do
+  main=$(xdotool search --name '^Quarnel of Vormi Launcher$' 2>/dev/null | head -n 1)
+  [ -n "$main" ] && break
+  sleep 0.1
+done
+[ -n "$main" ] || { echo "the main window did not open" >"$player/main.failure"; exit 0; }
+for _ in $(seq 300); do
+  [ -f "$folder/.quarnel_launcher/state.json" ] && break
+  sleep 0.1
+done
+sleep 2
+[ -z "$4" ] || import -window root "$4/main-after-first-run.png"
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove $((X + 1078)) $((Y + 719)) click 1
+for _ in $(seq 100); do
+  xdotool search --name '^Quarnel of Vormi Launcher$' >/dev/null 2>&1 || break
+  sleep 0.1
+done
+
 PLAYER
 chmod +x "$work/player.sh"
 
@@ -140,6 +165,36 @@ check_installed kept "$folder"
 [ -f "$work/kept/profile/Desktop/Quarnel of Vormi.lnk" ] || fail "kept: no desktop shortcut"
 [ -f "$work/kept/appdata/Microsoft/Windows/Start Menu/Programs/Quarnel of Vormi.lnk" ] ||
   fail "kept: no Start-menu shortcut"
+
+[ ! -f "$work/kept/main.failure" ] || fail "kept: $(cat "$work/kept/main.failure")"
+for _ in $(seq 50); do
+  [ -s "$folder/demo-game-report.txt" ] && break
+  sleep 0.1
+done
+grep -q '^ticket: valid package=101$' "$folder/demo-game-report.txt" 2>/dev/null ||
+  fail "kept: Play in the main window did not start the game with a valid ticket"
+
+echo "== the same player uninstalls"
+# Told Yes beforehand: SDL's own message box cannot be driven under a bare virtual X server.
+mkdir -p "$folder/saves" && echo "the player's" >"$folder/saves/slot1.sav"
+uninstalled=0
+HOME=$work/kept/home USERPROFILE=$work/kept/profile APPDATA=$work/kept/appdata \
+  ASAN_OPTIONS=detect_leaks=0 "$folder/QuarnelLauncher.exe" --uninstall --yes \
+  >"$work/kept/uninstall.out" 2>&1 || uninstalled=$?
+[ "$uninstalled" = 0 ] || fail "kept: the uninstall ended with $uninstalled: $(cat "$work/kept/uninstall.out")"
+# Everything the launcher put there goes (the program a moment after the launcher ended); the
+# player's own file and so the folder stay.
+for _ in $(seq 60); do
+  [ -e "$folder/QuarnelLauncher.exe" ] || break
+  sleep 0.1
+done
+for gone in QuarnelLauncher.exe Vormi.exe core.pack launcher.json .quarnel_launcher; do
+  [ ! -e "$folder/$gone" ] || fail "kept: $gone is still in the game folder after the uninstall"
+done
+[ "$(cat "$folder/saves/slot1.sav")" = "the player's" ] || fail "kept: the player's save is gone"
+[ ! -e "$work/kept/profile/Desktop/Quarnel of Vormi.lnk" ] || fail "kept: the desktop shortcut stayed"
+! grep -q '"InstallLocation"' "$work/kept/home/.config/quarnel-of-vormi/registry.json" ||
+  fail "kept: the uninstall entry stayed"
 
 echo "== a player who unticks both shortcuts"
 folder=$work/none/home/Games/Quarnel
