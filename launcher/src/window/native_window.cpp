@@ -165,6 +165,10 @@ void NativeWindow::draw(const FrameFunction& frame,
                         std::optional<std::chrono::milliseconds>& wanted) {
   ImGui::SetCurrentContext(imgui_);
   ImGui_ImplOpenGL3_NewFrame();
+  // The backend has uploaded the font atlas by now; the toolkit's own copies of its pixels (tens
+  // of megabytes for the sizes the screens use) are not needed again.
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr) atlas.ClearTexData();
   ImGui_ImplSDL2_NewFrame();
   if (pointer_) {
     ImGui::GetIO().MousePos = {static_cast<float>(pointer_->first),
