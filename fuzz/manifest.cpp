@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "manifest/signed_manifest.h"
+#include "manifest/manifest_envelope.h"
+#include "manifest/manifest_payload.h"
 #include "native_checks.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "common/json.h"
 #include "config/launcher_config.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/manifest_envelope.h"
 #include "publish_fixture.h"
 #include "vectors.h"
 

@@ -8,7 +8,8 @@
 
 #include "common/text.h"
 #include "fakes/fake_transport.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/fetch_manifest.h"
+#include "manifest/manifest_envelope.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
 #include "publish_fixture.h"

@@ -1,10 +1,9 @@
-#include "manifest/signed_manifest.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fakes/fake_transport.h"
+#include "manifest/fetch_manifest.h"
 #include "test_signer.h"
 
 namespace quarnel {

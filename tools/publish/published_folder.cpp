@@ -1,6 +1,7 @@
 #include "published_folder.h"
 
 #include "common/file_text.h"
+#include "manifest/manifest_payload.h"
 
 namespace quarnel::publish {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "common/json.h"
 #include "common/result.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/native_list.h"
 
 namespace quarnel::publish {
 

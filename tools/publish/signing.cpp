@@ -1,6 +1,8 @@
 #include "signing.h"
 
 #include "common/text.h"
+#include "manifest/manifest_envelope.h"
+#include "manifest/signed_manifest.h"
 #include "published_folder.h"
 
 namespace quarnel::publish {

@@ -6,7 +6,6 @@
 #include "common/json.h"
 #include "common/result.h"
 #include "keys.h"
-#include "manifest/signed_manifest.h"
 
 namespace quarnel::publish {
 

@@ -4,6 +4,8 @@
 
 #include "common/text.h"
 #include "file_store.h"
+#include "manifest/manifest_envelope.h"
+#include "manifest/manifest_payload.h"
 #include "published_folder.h"
 #include "selfupdate/hash/sha256_file.h"
 #include "stored_files.h"

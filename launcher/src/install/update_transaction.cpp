@@ -17,7 +17,7 @@
 #include "install/stage_launcher.h"
 #include "install/swap_in.h"
 #include "install/update_plan.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/fetch_manifest.h"
 #include "platform/disk_space.h"
 #include "platform/remove_tree.h"
 

@@ -1,6 +1,8 @@
+#include "manifest/fetch_manifest.h"
+
 #include <chrono>
 
-#include "manifest/signed_manifest.h"
+#include "manifest/manifest_envelope.h"
 
 namespace quarnel {
 namespace {

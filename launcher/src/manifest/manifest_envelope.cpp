@@ -1,9 +1,11 @@
+#include "manifest/manifest_envelope.h"
+
 #include <algorithm>
 
 #include "common/json.h"
 #include "common/text.h"
 #include "manifest/json_number.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/manifest_payload.h"
 
 namespace quarnel {
 

@@ -1,6 +1,7 @@
+#include "manifest/manifest_payload.h"
+
 #include "common/json.h"
 #include "manifest/json_number.h"
-#include "manifest/signed_manifest.h"
 
 namespace quarnel {
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string_view>
+
+#include "common/result.h"
+#include "common/update_error.h"
+#include "manifest/signed_manifest.h"
+
+namespace quarnel {
+
+// The payload text of an envelope whose signature has already verified.
+Result<SignedManifest, UpdateError> read_payload(std::string_view payload, bool unity);
+
+}  // namespace quarnel
