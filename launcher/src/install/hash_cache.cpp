@@ -5,7 +5,6 @@
 
 #include "common/file_text.h"
 #include "common/text.h"
-#include "install/digest_text.h"
 #include "install/install_files.h"
 #include "install/write_text_atomic.h"
 

@@ -1,7 +1,7 @@
 #include "install/roll_back.h"
 
+#include "common/text.h"
 #include "config/user_settings.h"
-#include "install/digest_text.h"
 #include "install/folder_entry.h"
 #include "install/install_files.h"
 

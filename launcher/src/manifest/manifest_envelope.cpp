@@ -4,7 +4,7 @@
 
 #include "common/json.h"
 #include "common/text.h"
-#include "manifest/json_number.h"
+#include "manifest/json_member.h"
 #include "manifest/manifest_payload.h"
 
 namespace quarnel {

@@ -1,12 +1,11 @@
 #include "manifest/manifest_payload.h"
 
 #include "common/json.h"
-#include "manifest/json_number.h"
+#include "manifest/json_member.h"
 
 namespace quarnel {
 
 using manifest_json::member;
-using manifest_json::written_u64;
 
 Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, bool unity) {
   const auto payload = parse_json(payload_text);
@@ -14,7 +13,7 @@ Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, 
   const Json& document = payload.value();
 
   const Json* format = member(document, "format");
-  if (format == nullptr || written_u64(*format) != kPayloadFormat) {
+  if (format == nullptr || json_u64(*format, U64Rule::digits_only) != kPayloadFormat) {
     return fail(UpdateError::bad_list("unknown payload format"));
   }
 
@@ -25,7 +24,8 @@ Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, 
   }
 
   const Json* version = member(document, "version");
-  const auto version_number = version != nullptr ? written_u64(*version) : std::nullopt;
+  const auto version_number =
+      version != nullptr ? json_u64(*version, U64Rule::digits_only) : std::nullopt;
   if (!version_number || *version_number < 1) return fail(UpdateError::bad_list("bad version"));
 
   SignedManifest manifest;

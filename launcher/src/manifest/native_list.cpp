@@ -3,13 +3,12 @@
 #include <unordered_set>
 
 #include "common/text.h"
-#include "manifest/json_number.h"
+#include "manifest/json_member.h"
 #include "manifest/path_rules.h"
 
 namespace quarnel {
 
 using manifest_json::member;
-using manifest_json::written_u64;
 namespace {
 
 using LowerPaths = std::unordered_set<std::string>;
@@ -19,14 +18,9 @@ const std::string& text_or_empty(const Json* value) {
   return value != nullptr && value->is_string() ? value->get_ref<const std::string&>() : kEmpty;
 }
 
-bool is_sha256_text(const Json* value) {
-  if (value == nullptr || !value->is_string()) return false;
-  const auto& text = value->get_ref<const std::string&>();
-  if (text.size() != 64) return false;
-  for (const char c : text) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+bool holds_sha256_text(const Json* value) {
+  return value != nullptr && value->is_string() &&
+         is_sha256_text(value->get_ref<const std::string&>());
 }
 
 Result<void, std::string> read_pieces(const Json& element, const std::string& path,
@@ -34,7 +28,7 @@ Result<void, std::string> read_pieces(const Json& element, const std::string& pa
   const Json* chunk = member(element, "chunk");
   const Json* chunks = member(element, "chunks");
   if (chunk == nullptr && chunks == nullptr) return {};
-  const auto piece_size = chunk != nullptr ? written_u64(*chunk) : std::nullopt;
+  const auto piece_size = chunk != nullptr ? json_u64(*chunk, U64Rule::digits_only) : std::nullopt;
   if (!piece_size || *piece_size < kMinPieceSize || *piece_size > kMaxPieceSize) {
     return fail("native: bad chunk size for " + path);
   }
@@ -46,7 +40,7 @@ Result<void, std::string> read_pieces(const Json& element, const std::string& pa
   entry.chunk = piece_size;
   entry.chunks.reserve(chunks->size());
   for (const Json& hash : *chunks) {
-    if (!is_sha256_text(&hash)) return fail("native: bad chunk hash for " + path);
+    if (!holds_sha256_text(&hash)) return fail("native: bad chunk hash for " + path);
     entry.chunks.push_back(hash.get<std::string>());
   }
   return {};
@@ -61,11 +55,12 @@ Result<FileEntry, std::string> read_entry(const Json& element, bool unity, Lower
   if (!seen.insert(ascii_lower(path)).second) return fail("native: duplicate path " + path);
 
   const Json* sha256 = member(element, "sha256");
-  if (!is_sha256_text(sha256)) return fail("native: bad sha256 for " + path);
+  if (!holds_sha256_text(sha256)) return fail("native: bad sha256 for " + path);
   entry.sha256 = sha256->get<std::string>();
 
   const Json* size_value = member(element, "size");
-  const auto size = size_value != nullptr ? written_u64(*size_value) : std::nullopt;
+  const auto size =
+      size_value != nullptr ? json_u64(*size_value, U64Rule::digits_only) : std::nullopt;
   if (!size || *size > kMaxListedFileSize) return fail("native: bad size for " + path);
   entry.size = *size;
 
@@ -111,7 +106,8 @@ Result<NativePayload, std::string> read_native(const Json& native, bool unity) {
 
   NativePayload payload;
   const Json* package = member(native, "package");
-  const auto package_number = package != nullptr ? written_u64(*package) : std::nullopt;
+  const auto package_number =
+      package != nullptr ? json_u64(*package, U64Rule::digits_only) : std::nullopt;
   if (!package_number) return fail(std::string("native: bad package"));
   payload.package = *package_number;
 
