@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
 #include "common/json.h"
 #include "common/text.h"
+#include "platform/atomic_file.h"
 #include "platform/registry.h"
 
 namespace quarnel::platform {
