@@ -44,7 +44,10 @@ int main() {
     cache.insert_or_assign(path, make_cache_entry(*file_stamp(root / path), sha));
   }
   std::filesystem::create_directories(data_folder(root));
-  write_hash_cache(data_folder(root), cache);
+  if (!write_hash_cache(data_folder(root), cache)) {
+    std::fprintf(stderr, "the hash cache could not be written\n");
+    return 1;
+  }
 
   constexpr int kRounds = 20;
   double plan_best = 1e300;

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "registry_sandbox.h"
+#include "result_matchers.h"
 
 namespace quarnel {
 namespace {
+
+using testing::IsOk;
 
 UninstallEntry entry_for(const std::string& folder) {
   return {"Quarnel of Vormi",
@@ -51,11 +54,12 @@ TEST(UninstallEntry, UnregisterRemovesBothKeysWithValuesOthersAdded) {
   ASSERT_TRUE(product->set_text("AddedByUser", "x"));
   ASSERT_TRUE(platform::UserRegistryKey::create(std::string(kProductKey) + "\\Sub"));
 
-  unregister_uninstall();
+  EXPECT_THAT(unregister_uninstall(), IsOk());
   EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
   EXPECT_EQ(platform::read_user_text(kProductKey, "AddedByUser"), std::nullopt);
   EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), std::nullopt);
-  unregister_uninstall();  // nothing left: still quiet
+  // Nothing is left: both deletions are tried and the first failure is the answer.
+  EXPECT_THAT(unregister_uninstall(), ::testing::Not(IsOk()));
 }
 
 TEST(UninstallEntry, AnUnwritableRegistryIsReportedNotHidden) {

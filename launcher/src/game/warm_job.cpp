@@ -57,7 +57,7 @@ std::uint64_t run_warm_job(const LauncherConfig& client, const std::atomic<bool>
 
 void start_warm_job(LauncherConfig client, std::shared_ptr<std::atomic<bool>> cancel) {
   std::thread([client = std::move(client), cancel = std::move(cancel)] {
-    static_cast<void>(run_warm_job(client, *cancel));
+    static_cast<void>(run_warm_job(client, *cancel));  // the byte count is for tests
   }).detach();
 }
 

@@ -47,7 +47,8 @@ std::vector<std::string> remove_unlisted(const LauncherConfig& client,
     deleted.push_back(old_path);
     if (client.client == ClientKind::unity) remove_emptied_folders(client.folder, relative);
   }
-  write_owned(data, record);
+  // A record that could not be written leaves the previous one, which names at least as much.
+  ignore_error(write_owned(data, record));
   return deleted;
 }
 

@@ -81,6 +81,7 @@ Result<void, UpdateError> Run::prepare_folders() {
   if (!lock) return fail(std::move(lock).error());
   lock_.emplace(std::move(*lock));
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
+  // The journal is settled, so a backup that stays only takes space; the next run tries again.
   static_cast<void>(platform::remove_tree(data_ / kBackupFolderName));
   return {};
 }
@@ -118,7 +119,7 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
     }
     outcome.installed.push_back(entry.path);
   }
-  write_hash_cache(data_, cache);
+  ignore_error(write_hash_cache(data_, cache));
   return {};
 }
 
@@ -159,7 +160,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   auto plan = plan_update(client_, program_, native, options_.launcher_only, cache);
   if (!plan) return fail(std::move(plan).error());
   // A launcher-only run looked at no game file and writes no state file.
-  if (!options_.launcher_only) write_hash_cache(data_, cache);
+  if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache));
 
   const std::vector<FileEntry> downloads = plan->download_list();
   const std::uint64_t total = plan->total_bytes();
@@ -195,6 +196,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
     outcome.launcher_staged = true;
     send_status(RunStatus::LauncherReady);
   }
+  // A stage that stays only takes space; the next run reuses or clears it.
   static_cast<void>(platform::remove_tree(stage_));
   send_status(!outcome.installed.empty() || outcome.launcher_staged ? RunStatus::UpdateInstalled
                                                                     : RunStatus::UpToDate);

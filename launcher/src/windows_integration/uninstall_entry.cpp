@@ -43,9 +43,10 @@ Result<void, platform::RegistryError> register_uninstall(const UninstallEntry& e
   return write_values(kProductKey, {{"InstallDir", display_path(entry.install_location)}});
 }
 
-void unregister_uninstall() {
-  (void)platform::delete_user_tree(kUninstallKey);
-  (void)platform::delete_user_tree(kProductKey);
+Result<void, platform::RegistryError> unregister_uninstall() {
+  auto uninstall_key = platform::delete_user_tree(kUninstallKey);
+  auto product_key = platform::delete_user_tree(kProductKey);
+  return uninstall_key ? product_key : uninstall_key;
 }
 
 }  // namespace quarnel

@@ -43,7 +43,8 @@ std::vector<RegistryValue> uninstall_key_values(const UninstallEntry& entry);
 // leaving the values before it written.
 Result<void, platform::RegistryError> register_uninstall(const UninstallEntry& entry);
 
-// Deletes both keys with everything under them, the uninstall key first; failures are ignored.
-void unregister_uninstall();
+// Deletes both keys with everything under them, the uninstall key first, the second even when the
+// first fails; the error is the first failure.
+Result<void, platform::RegistryError> unregister_uninstall();
 
 }  // namespace quarnel
