@@ -71,7 +71,8 @@ TEST(Entry, HelpPrintsTheUsageLine) {
   EXPECT_EQ(h.run({"--cli", "--help", "--client", "beta"}), 0);
   EXPECT_EQ(h.out.str(),
             "quarnel-launcher [--cli] [--no-start] [--dir FOLDER] [--lang pt|en] "
-            "[--client main|unity] [--allow-dev-unity] [--verify]\n");
+            "[--client main|unity] [--allow-dev-unity] [--verify] [--play-local [--build N]] "
+            "[--uninstall [--yes]]\n");
   EXPECT_EQ(h.err.str(), "");
   EXPECT_TRUE(h.calls.empty());
 }

@@ -5,6 +5,7 @@
 #include "config/user_settings.h"
 #include "startup/start_options.h"
 #include "text/error_text.h"
+#include "text/start_texts.h"
 
 namespace quarnel {
 namespace {
@@ -111,10 +112,8 @@ int run_entry(EntryContext& context, const Modes& modes) {
     return 2;
   }
   if (const auto* bad = std::get_if<BadArgument>(&parsed)) {
-    const bool en = language_from_environment(context.environment) == Lang::en;
-    context.err << (en ? "quarnel-launcher: argument " : "quarnel-launcher: o argumento ")
-                << bad->index
-                << (en ? " is not valid UTF-8 text\n" : " não é texto UTF-8 válido\n");
+    context.err << invalid_argument_text(bad->index, language_from_environment(context.environment))
+                << '\n';
     return 1;
   }
   const StartOptions& options = std::get<StartOptions>(parsed);
