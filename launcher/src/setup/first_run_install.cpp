@@ -89,8 +89,9 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
   }
 
   FirstRunInstalled result{installed, make_shortcuts(request, installed, folder, environment)};
-  ignore_error(register_uninstall({"Quarnel of Vormi", build::kLauncherVersion, "Quarnel of Vormi",
-                                   folder, installed, size_in_kib(installed)}));
+  ignore_error(register_uninstall(
+      environment, {"Quarnel of Vormi", build::kLauncherVersion, "Quarnel of Vormi", folder,
+                    installed, size_in_kib(installed)}));
   return result;
 }
 

@@ -180,7 +180,7 @@ UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem
   remove_unity_client(folder, removed);
   remove_config_files(folder, removed);
   remove_shortcuts(system.environment, removed);
-  ignore_error(unregister_uninstall());
+  ignore_error(unregister_uninstall(system.environment));
   const std::filesystem::path game_folder = folder_path(folder);
   system.leave_delayed_removal(program_to_remove(game_folder, request.program), game_folder);
   if (system.out != nullptr) *system.out << "removed " << removed.size() << " item(s)\n";
