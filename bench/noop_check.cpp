@@ -27,9 +27,10 @@ int main() {
   std::random_device seed;
   const auto root =
       std::filesystem::temp_directory_path() / ("quarnel-bench-noop-" + std::to_string(seed()));
-  LauncherConfig client;
+  ClientTarget client;
   client.folder = root;
   client.client = ClientKind::unity;
+  client.layout = FileLayout::tree;
   NativePayload native;
   native.game = "Vormi.exe";
   HashCache cache;

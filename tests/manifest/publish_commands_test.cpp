@@ -38,7 +38,7 @@ class PublishCommandsTest : public PublishTest {
   }
 
   SignedManifest published() const {
-    const auto manifest = check_manifest(manifest_text(), public_key_, false);
+    const auto manifest = check_manifest(manifest_text(), public_key_, FileLayout::flat);
     EXPECT_TRUE(manifest) << manifest.error().text;
     return manifest ? manifest.value() : SignedManifest{};
   }

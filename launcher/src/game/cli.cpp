@@ -27,7 +27,7 @@ bool starts_after_failure(const UpdateError& error, const CliRun& run) {
   }
 }
 
-std::optional<std::string> ticket_for(const CliRun& run, const LauncherConfig& client,
+std::optional<std::string> ticket_for(const CliRun& run, const ClientTarget& client,
                                       const Result<UpdateOutcome, UpdateError>& outcome) {
   if (run.client == ClientKind::unity) return std::nullopt;
   std::optional<std::uint64_t> package = outcome ? outcome->package : std::nullopt;

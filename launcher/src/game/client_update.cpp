@@ -15,7 +15,7 @@ Result<UpdateOutcome, UpdateError> update_for_client(
     UpdateOptions launcher_only = options;
     launcher_only.launcher_only = true;
     // The launcher rides along with the Unity client's run; its failure is not the client's.
-    ignore_error(run_update(config, launcher_program, launcher_only, transport, {}));
+    ignore_error(run_update(main_client(config), launcher_program, launcher_only, transport, {}));
   }
   return outcome;
 }

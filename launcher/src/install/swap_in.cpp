@@ -151,7 +151,7 @@ void discard_journal_and_backup(const SwapFolders& folders) {
 
 }  // namespace
 
-Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files,
+Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const FileEntry> files,
                                   std::span<const std::string> keep_staged) {
   const fs::path data = data_folder(client.folder);
   const SwapFolders folders{client.folder, data, data / kStageFolderName, data / kBackupFolderName};

@@ -37,7 +37,7 @@ void sort_for_swap(std::vector<FileEntry>& files) {
 
 class Run {
  public:
-  Run(const LauncherConfig& client, const std::filesystem::path& launcher_program,
+  Run(const ClientTarget& client, const std::filesystem::path& launcher_program,
       const UpdateOptions& options, Transport& transport, const ProgressReceiver& progress)
       : client_(client),
         program_(launcher_program),
@@ -63,7 +63,7 @@ class Run {
                                     const std::optional<FileEntry>& launcher, HashCache& cache,
                                     UpdateOutcome& outcome) const;
 
-  const LauncherConfig& client_;
+  const ClientTarget& client_;
   const std::filesystem::path& program_;
   const UpdateOptions& options_;
   Transport& transport_;
@@ -128,8 +128,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
   send_status(RunStatus::CheckingUpdates);
   auto manifest =
-      fetch_manifest(client_.manifest, client_.public_key, client_.client == ClientKind::unity,
-                     [this](const std::string& url) { return transport_.fetch(url); });
+      fetch_manifest(client_, [this](const std::string& url) { return transport_.fetch(url); });
   if (!manifest) return fail(std::move(manifest).error());
 
   const std::uint64_t installed_version =
@@ -205,7 +204,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
 }  // namespace
 
-Result<UpdateOutcome, UpdateError> run_update(const LauncherConfig& client,
+Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress) {

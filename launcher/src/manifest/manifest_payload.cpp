@@ -7,7 +7,7 @@ namespace quarnel {
 
 using manifest_json::member;
 
-Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, bool unity) {
+Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, FileLayout layout) {
   const auto payload = parse_json(payload_text);
   if (!payload) return fail(UpdateError::bad_list("payload is not JSON"));
   const Json& document = payload.value();
@@ -31,7 +31,7 @@ Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, 
   SignedManifest manifest;
   manifest.version = *version_number;
   if (const Json* native = member(document, "native"); native != nullptr) {
-    auto list = read_native(*native, unity);
+    auto list = read_native(*native, layout);
     if (!list) return fail(UpdateError::bad_list(std::move(list).error()));
     manifest.native = std::move(list).value();
   }

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/kinds.h"
 #include "common/result.h"
 #include "common/update_error.h"
 #include "manifest/signed_manifest.h"
@@ -9,6 +10,6 @@
 namespace quarnel {
 
 // The payload text of an envelope whose signature has already verified.
-Result<SignedManifest, UpdateError> read_payload(std::string_view payload, bool unity);
+Result<SignedManifest, UpdateError> read_payload(std::string_view payload, FileLayout layout);
 
 }  // namespace quarnel

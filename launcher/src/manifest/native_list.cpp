@@ -46,11 +46,12 @@ Result<void, std::string> read_pieces(const Json& element, const std::string& pa
   return {};
 }
 
-Result<FileEntry, std::string> read_entry(const Json& element, bool unity, LowerPaths& seen) {
+Result<FileEntry, std::string> read_entry(const Json& element, FileLayout layout,
+                                          LowerPaths& seen) {
   FileEntry entry;
   entry.path = text_or_empty(member(element, "path"));
   const std::string& path = entry.path;
-  const auto rule = unity ? check_tree_path(path) : check_file_name(path);
+  const auto rule = layout == FileLayout::tree ? check_tree_path(path) : check_file_name(path);
   if (!rule) return fail("native: refused path " + path + ": " + std::string(rule.error()));
   if (!seen.insert(ascii_lower(path)).second) return fail("native: duplicate path " + path);
 
@@ -94,15 +95,16 @@ std::uint64_t piece_count(std::uint64_t size, std::uint64_t chunk) {
   return size / chunk + (size % chunk != 0 ? 1 : 0);
 }
 
-Result<NativePayload, std::string> read_native(const Json& native, bool unity) {
+Result<NativePayload, std::string> read_native(const Json& native, FileLayout layout) {
+  const bool tree = layout == FileLayout::tree;
   if (!native.is_object()) return fail(std::string("native is not an object"));
 
-  const Json* layout = member(native, "layout");
-  const bool layout_is_text = layout != nullptr && layout->is_string();
+  const Json* listed_layout = member(native, "layout");
+  const bool layout_is_text = listed_layout != nullptr && listed_layout->is_string();
   const bool layout_fits =
-      unity ? layout_is_text && text_or_empty(layout) == kTreeLayout : !layout_is_text;
+      tree ? layout_is_text && text_or_empty(listed_layout) == kTreeLayout : !layout_is_text;
   if (!layout_fits) return fail(std::string("native: the layout belongs to another client"));
-  const std::size_t max_files = unity ? kMaxTreeFiles : kMaxFlatFiles;
+  const std::size_t max_files = tree ? kMaxTreeFiles : kMaxFlatFiles;
 
   NativePayload payload;
   const Json* package = member(native, "package");
@@ -123,14 +125,14 @@ Result<NativePayload, std::string> read_native(const Json& native, bool unity) {
   LowerPaths lower_paths;
   payload.files.reserve(files->size());
   for (const Json& element : *files) {
-    auto entry = read_entry(element, unity, lower_paths);
+    auto entry = read_entry(element, layout, lower_paths);
     if (!entry) return fail(std::move(entry).error());
     payload.files.push_back(std::move(entry).value());
   }
 
-  if (unity) {
-    if (auto tree = check_no_file_is_a_folder(lower_paths, payload.files); !tree) {
-      return fail(std::move(tree).error());
+  if (tree) {
+    if (auto nested = check_no_file_is_a_folder(lower_paths, payload.files); !nested) {
+      return fail(std::move(nested).error());
     }
     if (member(native, "launcher") != nullptr) {
       return fail(std::string("native: this channel has no launcher entry"));
