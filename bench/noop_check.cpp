@@ -27,9 +27,10 @@ int main() {
   std::random_device seed;
   const auto root =
       std::filesystem::temp_directory_path() / ("quarnel-bench-noop-" + std::to_string(seed()));
-  LauncherConfig client;
+  ClientTarget client;
   client.folder = root;
   client.client = ClientKind::unity;
+  client.layout = FileLayout::tree;
   NativePayload native;
   native.game = "Vormi.exe";
   HashCache cache;
@@ -44,7 +45,10 @@ int main() {
     cache.insert_or_assign(path, make_cache_entry(*file_stamp(root / path), sha));
   }
   std::filesystem::create_directories(data_folder(root));
-  write_hash_cache(data_folder(root), cache);
+  if (!write_hash_cache(data_folder(root), cache)) {
+    std::fprintf(stderr, "the hash cache could not be written\n");
+    return 1;
+  }
 
   constexpr int kRounds = 20;
   double plan_best = 1e300;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "manifest/signed_manifest.h"
+#include "manifest/manifest_envelope.h"
+#include "manifest/manifest_payload.h"
 #include "native_checks.h"
 
 namespace {
@@ -31,11 +32,12 @@ void check_result(const quarnel::Result<quarnel::SignedManifest, quarnel::Update
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   for (const bool unity : {false, true}) {
-    const auto envelope = quarnel::check_manifest(text, kKey, unity);
+    const auto layout = unity ? quarnel::FileLayout::tree : quarnel::FileLayout::flat;
+    const auto envelope = quarnel::check_manifest(text, kKey, layout);
     // Nothing unsigned may pass.
     quarnel::fuzzing::require(!envelope);
     check_result(envelope, unity);
-    check_result(quarnel::read_payload(text, unity), unity);
+    check_result(quarnel::read_payload(text, layout), unity);
   }
   return 0;
 }

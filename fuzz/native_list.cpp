@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto json = quarnel::parse_json(text);
   if (!json) return 0;
   for (const bool unity : {false, true}) {
-    const auto list = quarnel::read_native(*json, unity);
+    const auto list =
+        quarnel::read_native(*json, unity ? quarnel::FileLayout::tree : quarnel::FileLayout::flat);
     if (list) quarnel::fuzzing::check_native(*list, unity);
   }
   return 0;

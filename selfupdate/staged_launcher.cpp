@@ -37,14 +37,6 @@ std::string_view first_word(std::string_view text) {
   return text.substr(0, length);
 }
 
-bool is_lower_sha256(std::string_view text) {
-  if (text.size() != 64) return false;
-  for (const char c : text) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 std::filesystem::path staged_program_path(const std::filesystem::path& program) {
@@ -65,7 +57,7 @@ std::optional<std::string> verify_staged(const std::filesystem::path& program) {
   const auto text = read_file_text(staged_hash_path(program), 1 << 16);
   if (!text) return std::nullopt;
   const std::string expected = ascii_lower(first_word(*text));
-  if (!is_lower_sha256(expected)) return std::nullopt;
+  if (!is_sha256_text(expected)) return std::nullopt;
   const auto actual = sha256_file(staged_program_path(program));
   if (!actual || *actual != expected) return std::nullopt;
   return expected;

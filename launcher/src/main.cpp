@@ -1,6 +1,5 @@
 #include <iostream>
 
-#include "common/switches.h"
 #include "game/cli.h"
 #include "game/local_start.h"
 #include "net/curl_transport.h"
@@ -60,15 +59,15 @@ Modes launcher_modes(const Environment& environment) {
   modes.command_line = [&environment](const CliRequest& request) {
     CliRun run{request.config,   request.program, request.lang,
                request.no_start, request.client,  UpdateOptions{}};
-    run.options.allow_dev_unity = process_switches().allow_dev_unity;
-    run.options.verify = process_switches().verify_all;
+    run.options.allow_dev_unity = request.allow_dev_unity;
+    run.options.verify = request.verify;
     run.progress_line = platform::standard_error_is_terminal();
     CurlTransport transport;
     return run_cli(run, transport, environment, std::cout, std::cerr);
   };
   modes.main_window = [&environment](const CliRequest& request) {
     const AppStart start{request.config, request.program, request.client, request.lang,
-                         process_switches().allow_dev_unity};
+                         request.allow_dev_unity};
     return run_main_window(start, environment, built_in_look(), std::cerr);
   };
   modes.error_window = [](const std::string& text, Lang) {

@@ -21,7 +21,7 @@ struct FakeJobs {
     std::shared_ptr<Channel<FeedOutcome>> channel;
   };
   struct WarmJob {
-    LauncherConfig client;
+    ClientTarget client;
     std::shared_ptr<std::atomic<bool>> cancel;
   };
 
@@ -49,7 +49,7 @@ struct FakeJobs {
       picture_lists.push_back(std::move(addresses));
       picture_channel = std::move(channel);
     };
-    jobs.warm = [this](LauncherConfig client, std::shared_ptr<std::atomic<bool>> cancel) {
+    jobs.warm = [this](ClientTarget client, std::shared_ptr<std::atomic<bool>> cancel) {
       warms.push_back({std::move(client), std::move(cancel)});
     };
     return jobs;
@@ -324,7 +324,7 @@ TEST_F(LauncherAppTest, EachSuccessfulRunCancelsTheLastWarmJobAndStartsAnother) 
   open();
   finish_ready();
   ASSERT_EQ(jobs.warms.size(), 1u);
-  EXPECT_EQ(jobs.warms[0].client, start.config);
+  EXPECT_EQ(jobs.warms[0].client, main_client(start.config));
   EXPECT_FALSE(jobs.warms[0].cancel->load());
 
   ScreenActions choose;
@@ -356,7 +356,7 @@ TEST_F(LauncherAppTest, PlayStopsTheWarmJobThenStartsWithTheTicketOfTheHeldOutco
   ASSERT_EQ(game_starts.size(), 1u);
   EXPECT_TRUE(game_starts[0].warm_cancelled);
   const GameStart& game = game_starts[0].start;
-  EXPECT_EQ(game.client, start.config);
+  EXPECT_EQ(game.client, main_client(start.config));
   EXPECT_EQ(game.program, "Vormi.exe");
   ASSERT_TRUE(game.ticket);
   const auto package = check_ticket(*game.ticket, system_unix_seconds(), builtin_ticket_key());
@@ -371,7 +371,7 @@ TEST_F(LauncherAppTest, AUnityClientWithoutAnAddressPlaysTheMainConfigurationWit
   finish(fail(UpdateError::config("no Unity client address (unity_manifest)")));
   frame(play());
   ASSERT_EQ(game_starts.size(), 1u);
-  EXPECT_EQ(game_starts[0].start.client, start.config);
+  EXPECT_EQ(game_starts[0].start.client, main_client(start.config));
   EXPECT_FALSE(game_starts[0].start.ticket);
 }
 

@@ -49,7 +49,7 @@ TEST_F(UpdateJobTest, ForwardsEveryProgressMessageInOrderThenFinishesWithTheOutc
   {
     // What the same run tells a progress receiver of its own, in a second folder.
     TempFolder other;
-    LauncherConfig config = job.config;
+    ClientTarget config = main_client(job.config);
     config.folder = other.path();
     ASSERT_TRUE(run_update(config, job.program_path, job.options, transport,
                            [&direct](const UpdateProgress& message) {

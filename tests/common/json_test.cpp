@@ -32,6 +32,15 @@ TEST(JsonU64, KeepsIntegersApartFromFractions) {
   EXPECT_FALSE(json_u64(Json::parse("\"5\"")));
 }
 
+TEST(JsonU64, OnlyTheDigitsOnlyRuleRefusesASignedZero) {
+  EXPECT_EQ(json_u64(Json::parse("-0")), 0u);
+  EXPECT_EQ(json_u64(Json(std::int64_t{7})), 7u);
+  EXPECT_FALSE(json_u64(Json::parse("-0"), U64Rule::digits_only));
+  EXPECT_FALSE(json_u64(Json(std::int64_t{7}), U64Rule::digits_only));
+  EXPECT_EQ(json_u64(Json::parse("18446744073709551615"), U64Rule::digits_only), UINT64_MAX);
+  EXPECT_FALSE(json_u64(Json::parse("1e0"), U64Rule::digits_only));
+}
+
 TEST(DumpCompact, SortsKeysAndKeepsUtf8) {
   EXPECT_EQ(dump_compact(Json::parse(R"({"b":1,"a":"ção"})")), R"({"a":"ção","b":1})");
 }

@@ -44,6 +44,16 @@ TEST(Text, HexRoundTripsAndRejectsOddOrForeignDigits) {
   EXPECT_FALSE(decode_hex("a "));
 }
 
+TEST(Text, Sha256TextIsSixtyFourLowerCaseHexDigits) {
+  const std::string digest(64, 'a');
+  EXPECT_TRUE(is_sha256_text(digest));
+  EXPECT_TRUE(is_sha256_text(std::string(32, '0') + std::string(32, 'f')));
+  for (const std::string& bad : {std::string(63, 'a'), std::string(65, 'a'), std::string(64, 'A'),
+                                 std::string(63, 'a') + "g", std::string()}) {
+    EXPECT_FALSE(is_sha256_text(bad)) << bad;
+  }
+}
+
 TEST(CleanText, FoldsSeparatorsAndShortens) {
   EXPECT_EQ(clean_text("  \n hello\r\n\tworld \xE2\x80\x8B ", 100), "hello world");
   EXPECT_EQ(clean_text("a\xE2\x80\xAE"

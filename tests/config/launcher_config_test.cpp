@@ -32,7 +32,6 @@ TEST(ParseConfig, MinimalDocumentDerivesTheRest) {
   EXPECT_EQ(config->unity_game, "VormiUnity.exe");
   EXPECT_EQ(config->baseline, 0u);
   EXPECT_EQ(config->folder, "/games/q");
-  EXPECT_EQ(config->client, ClientKind::main);
   EXPECT_EQ(config->public_key[0], 0xd7);
 }
 
@@ -109,26 +108,6 @@ TEST(DerivedAddresses, FeedAndUnityFollowTheUpdatesSegment) {
   EXPECT_FALSE(derived_feed_address("https://h/live/manifest.json"));
   EXPECT_EQ(derived_feed_address("https://h/x/updates/a/updates/b"),
             "https://h/x/vormi_launcher_feed.php");
-}
-
-TEST(ForClient, UnityLivesInItsSubfolderWithoutArguments) {
-  auto config = parse_config(doc(R"(,"args":["-x"],"baseline":9)"), "/g");
-  ASSERT_TRUE(config);
-  EXPECT_EQ(for_client(*config, ClientKind::main), *config);
-  const auto unity = for_client(*config, ClientKind::unity);
-  ASSERT_TRUE(unity);
-  EXPECT_EQ(unity->manifest, "https://games.example/updates/unity/manifest.json");
-  EXPECT_EQ(unity->game, "VormiUnity.exe");
-  EXPECT_TRUE(unity->args.empty());
-  EXPECT_EQ(unity->folder, std::filesystem::path("/g") / "unity");
-  EXPECT_FALSE(unity->unity_manifest);
-  EXPECT_EQ(unity->baseline, 0u);
-  EXPECT_EQ(unity->client, ClientKind::unity);
-
-  auto plain = parse_config(doc("", "https://h/live/manifest.json"), "/g");
-  ASSERT_TRUE(plain);
-  EXPECT_FALSE(plain->feed);
-  EXPECT_FALSE(for_client(*plain, ClientKind::unity));
 }
 
 TEST(DefaultConfigText, IsAValidDocumentWithCrLf) {

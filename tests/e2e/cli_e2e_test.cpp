@@ -301,7 +301,7 @@ TEST_F(CliEndToEnd, LocalStartWithAndWithoutBuild) {
 
 // Without a display the question cannot be asked: nothing happens unless "--yes" was given.
 TEST_F(CliEndToEnd, UninstallAsksOrTakesYesAndRefusesAFolderThatIsNotAnInstallation) {
-  RegistrySandbox registry;
+  ChildRegistrySandbox registry;
   const char* display = std::getenv("DISPLAY");
   const std::optional<std::string> saved_display =
       display ? std::optional<std::string>(display) : std::nullopt;

@@ -65,7 +65,7 @@ Json TestRelease::payload() const {
   Json entries = Json::array();
   for (const ReleaseFile& file : files) entries.push_back(file_entry(file));
   native["files"] = entries;
-  if (tree) native["layout"] = "tree";
+  if (layout == FileLayout::tree) native["layout"] = "tree";
   if (launcher) native["launcher"] = *launcher;
   if (dev) native["dev"] = true;
   root["native"] = native;

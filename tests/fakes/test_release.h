@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/kinds.h"
 #include "fakes/fake_transport.h"
 
 namespace quarnel::testing {
@@ -26,7 +27,7 @@ struct TestRelease {
   std::uint64_t package = 1;
   std::string game = "Vormi.exe";
   std::optional<std::string> launcher;
-  bool tree = false;
+  FileLayout layout = FileLayout::flat;
   bool dev = false;
   bool has_native = true;
   std::vector<ReleaseFile> files;

@@ -78,7 +78,7 @@ TEST_F(PlayDecisionTest, TheMainClientsTicketCarriesTheRunsPackageElseTheInstall
 
 TEST_F(PlayDecisionTest, WithNeitherPackageTheMainClientStartsWithoutATicket) {
   const GameStart start = plan_game_start(config, ClientKind::main, "Vormi.exe", nullptr);
-  EXPECT_EQ(start.client, config);
+  EXPECT_EQ(start.client, main_client(config));
   EXPECT_EQ(start.program, "Vormi.exe");
   EXPECT_FALSE(start.ticket);
 }
@@ -97,7 +97,7 @@ TEST_F(PlayDecisionTest, TheUnityClientStartsFromItsFolderWithoutATicket) {
 TEST_F(PlayDecisionTest, AUnityClientWithoutAnAddressFallsBackToTheMainConfiguration) {
   config.unity_manifest.reset();
   const GameStart start = plan_game_start(config, ClientKind::unity, "Vormi.exe", nullptr);
-  EXPECT_EQ(start.client, config);
+  EXPECT_EQ(start.client, main_client(config));
   EXPECT_FALSE(start.ticket) << "the Unity client never gets a ticket";
 }
 

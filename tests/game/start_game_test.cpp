@@ -9,8 +9,8 @@
 namespace quarnel {
 namespace {
 
-LauncherConfig client_in(const std::filesystem::path& folder) {
-  LauncherConfig config;
+ClientTarget client_in(const std::filesystem::path& folder) {
+  ClientTarget config;
   config.folder = folder;
   config.game = "Vormi.exe";
   return config;
@@ -19,7 +19,7 @@ LauncherConfig client_in(const std::filesystem::path& folder) {
 TEST(StartGame, ArgumentsFolderAndTicketReachTheGame) {
   TempFolder folder;
   testing::install_demo_game(folder.path(), "Vormi.exe");
-  LauncherConfig config = client_in(folder.path());
+  ClientTarget config = client_in(folder.path());
   config.args = {"-windowed", "two words", "\"quoted\""};
   ASSERT_TRUE(start_game(config, "Vormi.exe", make_ticket(42), Environment()));
   EXPECT_EQ(testing::wait_for_report(folder.path()),

@@ -14,7 +14,7 @@ TEST(WarmJob, ReadsTheProgramThenPackFilesInNameOrder) {
     folder.write(name, "12345");
   }
   folder.write("sub.pack/deep.pack", "in a subfolder");
-  LauncherConfig client;
+  ClientTarget client;
   client.folder = folder.path();
   client.game = "Vormi.exe";
   EXPECT_EQ(warm_file_list(client),

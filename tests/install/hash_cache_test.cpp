@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "result_matchers.h"
 #include "temp_folder.h"
 
 namespace quarnel {
 namespace {
+
+using testing::HasError;
+using testing::IsOk;
 
 const std::string kSha(64, 'a');
 const std::string kOtherSha = std::string(63, '0') + "f";
@@ -54,19 +58,21 @@ TEST(HashCacheFile, WritesLinesSortedByBytesAndReadsThemBack) {
   cache["b.dll"] = CacheEntry{1, 2, kSha};
   cache["B.dll"] = CacheEntry{3, ~platform::Nanoseconds{0}, kOtherSha};
   cache["Data/x y.bin"] = CacheEntry{0, 0, kSha};
-  write_hash_cache(folder.path(), cache);
+  ASSERT_THAT(write_hash_cache(folder.path(), cache), IsOk());
   EXPECT_EQ(folder.read("hashcache.txt"), "B.dll\t3\t340282366920938463463374607431768211455\t" +
                                               kOtherSha + "\nData/x y.bin\t0\t0\t" + kSha +
                                               "\nb.dll\t1\t2\t" + kSha + "\n");
   EXPECT_EQ(read_hash_cache(folder.path()), cache);
 }
 
-TEST(HashCacheFile, MissingOrDamagedFileIsAnEmptyCacheAndAFailedWriteIsIgnored) {
+TEST(HashCacheFile, MissingOrDamagedFileIsAnEmptyCacheAndAFailedWriteIsReported) {
   TempFolder folder;
   EXPECT_TRUE(read_hash_cache(folder.path()).empty());
   folder.write("hashcache.txt", "\xFF\xFE garbage\n\t\t\t\n");
   EXPECT_TRUE(read_hash_cache(folder.path()).empty());
-  write_hash_cache(folder.path() / "missing", HashCache{{"a.pack", CacheEntry{1, 2, kSha}}});
+  EXPECT_THAT(
+      write_hash_cache(folder.path() / "missing", HashCache{{"a.pack", CacheEntry{1, 2, kSha}}}),
+      HasError(UpdateError::Kind::Disk));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 

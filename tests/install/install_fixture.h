@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 #include "config/user_settings.h"
 #include "manifest/native_list.h"
 #include "selfupdate/hash/sha256_file.h"
@@ -19,10 +19,11 @@ class ClientFolder {
   explicit ClientFolder(ClientKind kind = ClientKind::main) {
     config_.folder = temp_.path() / "client";
     config_.client = kind;
+    config_.layout = kind == ClientKind::unity ? FileLayout::tree : FileLayout::flat;
     std::filesystem::create_directories(data());
   }
 
-  const LauncherConfig& config() const { return config_; }
+  const ClientTarget& config() const { return config_; }
   std::filesystem::path folder() const { return config_.folder; }
   std::filesystem::path data() const { return data_folder(config_.folder); }
   std::filesystem::path stage() const { return data() / "stage"; }
@@ -55,7 +56,7 @@ class ClientFolder {
 
  private:
   TempFolder temp_;
-  LauncherConfig config_;
+  ClientTarget config_;
 };
 
 }  // namespace quarnel

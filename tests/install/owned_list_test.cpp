@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "result_matchers.h"
 #include "temp_folder.h"
 
 namespace quarnel {
 namespace {
+
+using testing::HasError;
+using testing::IsOk;
 
 using Paths = std::vector<std::string>;
 
@@ -17,13 +21,14 @@ TEST(ParseOwned, KeepsOnlyTheStrings) {
   EXPECT_EQ(parse_owned("{"), Paths{});
 }
 
-TEST(OwnedFile, RoundTripsInOrderAndAFailedWriteIsIgnored) {
+TEST(OwnedFile, RoundTripsInOrderAndAFailedWriteIsReported) {
   TempFolder folder;
   EXPECT_EQ(read_owned(folder.path()), Paths{});
-  write_owned(folder.path(), {"b.pack", "Data/a b.bin"});
+  ASSERT_THAT(write_owned(folder.path(), {"b.pack", "Data/a b.bin"}), IsOk());
   EXPECT_EQ(folder.read("owned.json"), R"({"files":["b.pack","Data/a b.bin"]})");
   EXPECT_EQ(read_owned(folder.path()), (Paths{"b.pack", "Data/a b.bin"}));
-  write_owned(folder.path() / "missing", {"a.pack"});
+  EXPECT_THAT(write_owned(folder.path() / "missing", {"a.pack"}),
+              HasError(UpdateError::Kind::Disk));
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
 }
 

@@ -4,9 +4,12 @@
 
 #include "install/owned_list.h"
 #include "install_fixture.h"
+#include "result_matchers.h"
 
 namespace quarnel {
 namespace {
+
+using testing::IsOk;
 
 namespace fs = std::filesystem;
 using Paths = std::vector<std::string>;
@@ -28,7 +31,7 @@ TEST(RemoveUnlisted, DeletesWhatOnlyTheOldRecordNamesAndWritesTheNewRecord) {
   client.put("b.pack", "b");
   client.put("c.pack", "c");
   client.put("mine.pack", "the user's own file");
-  write_owned(client.data(), {"a.pack", "b.pack"});
+  ASSERT_THAT(write_owned(client.data(), {"a.pack", "b.pack"}), IsOk());
   const Paths removed =
       remove_unlisted(client.config(), kLauncher, list_of({"a.pack", "c.pack", "Game.exe"}));
   EXPECT_EQ(removed, Paths{"b.pack"});
@@ -42,7 +45,7 @@ TEST(RemoveUnlisted, ProtectedNamesAreNeverDeletedWhateverTheirCase) {
   ClientFolder client;
   const Paths protected_names{"A.PACK", "quarnel-launcher.EXE", "old-game.exe", "UPDATER.exe"};
   for (const std::string& name : protected_names) client.put(name, "keep");
-  write_owned(client.data(), protected_names);
+  ASSERT_THAT(write_owned(client.data(), protected_names), IsOk());
   const NativePayload native = list_of({"a.pack", "Old-Game.exe", "updater.exe"}, "OLD-GAME.EXE",
                                        std::string("Updater.exe"));
   EXPECT_EQ(remove_unlisted(client.config(), kLauncher, native), Paths{});
@@ -57,8 +60,9 @@ TEST(RemoveUnlisted, FoldersLinksAndRefusedPathsAreLeftAloneAndDropped) {
   client.put("folder.pack/inner", "a folder the user made");
   fs::create_symlink(client.outside().path() / "target.dll", client.folder() / "link.dll");
   fs::create_symlink(client.outside().path() / "gone.dll", client.folder() / "dangling.dll");
-  write_owned(client.data(),
-              {"../x.dll", "folder.pack", "link.dll", "dangling.dll", "gone.dll", "notes.txt"});
+  ASSERT_THAT(write_owned(client.data(), {"../x.dll", "folder.pack", "link.dll", "dangling.dll",
+                                          "gone.dll", "notes.txt"}),
+              IsOk());
   client.put("notes.txt", "fails the main client's file-name rule");
   EXPECT_EQ(remove_unlisted(client.config(), kLauncher, list_of({"Game.exe"})), Paths{});
   EXPECT_EQ(client.outside().read("x.dll"), "outside");
@@ -76,7 +80,7 @@ TEST(RemoveUnlisted, UnityRemovesEmptiedFoldersButNeverTheClientFolder) {
   client.put("Keep/Old/y.bin", "y");
   client.put("Keep/z.bin", "the user's file");
   client.put("top.bin", "t");
-  write_owned(client.data(), {"Data/Old/x.bin", "Keep/Old/y.bin", "top.bin"});
+  ASSERT_THAT(write_owned(client.data(), {"Data/Old/x.bin", "Keep/Old/y.bin", "top.bin"}), IsOk());
   const Paths removed = remove_unlisted(client.config(), kLauncher, list_of({"Game.exe"}));
   EXPECT_EQ(removed, (Paths{"Data/Old/x.bin", "Keep/Old/y.bin", "top.bin"}));
   EXPECT_FALSE(client.has("Data"));
@@ -89,7 +93,7 @@ TEST(RemoveUnlisted, NothingIsReachedThroughAFolderThatIsALink) {
   ClientFolder client(ClientKind::unity);
   client.outside().write("elsewhere/x.bin", "not the launcher's");
   fs::create_directory_symlink(client.outside().path() / "elsewhere", client.folder() / "Data");
-  write_owned(client.data(), {"Data/x.bin"});
+  ASSERT_THAT(write_owned(client.data(), {"Data/x.bin"}), IsOk());
   EXPECT_EQ(remove_unlisted(client.config(), kLauncher, list_of({"Game.exe"})), Paths{});
   EXPECT_EQ(client.outside().read("elsewhere/x.bin"), "not the launcher's");
 }

@@ -27,7 +27,7 @@ UpdateProgress status(RunStatus code) { return progress::Status{static_cast<std:
 struct Game {
   TempFolder folder;
   FakeTransport transport;
-  LauncherConfig config;
+  ClientTarget config;
   std::filesystem::path program;
   Messages messages;
   UpdateOptions options;
@@ -151,8 +151,9 @@ TEST(RunUpdate, RefusalsBeforeAnythingChanges) {
 
   Game unity;
   unity.config.client = ClientKind::unity;
+  unity.config.layout = FileLayout::tree;
   TestRelease dev;
-  dev.tree = true;
+  dev.layout = FileLayout::tree;
   dev.dev = true;
   dev.files = {{"Vormi.exe", "u"}, {"Data/a.bin", "a"}};
   const auto refused = unity.run(dev);
@@ -286,8 +287,9 @@ TEST(RunUpdate, LauncherOnlyRunTouchesNoGameFile) {
 TEST(RunUpdate, FailedMovePutsTheOldFilesBack) {
   Game g;
   g.config.client = ClientKind::unity;
+  g.config.layout = FileLayout::tree;
   TestRelease first;
-  first.tree = true;
+  first.layout = FileLayout::tree;
   first.files = {{"Vormi.exe", "game v1"}, {"a.bin", "a v1"}};
   ASSERT_TRUE(g.run(first));
   // The player's own file named like a folder the next release needs: that move must fail

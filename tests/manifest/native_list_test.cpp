@@ -31,8 +31,8 @@ Json tree_list() {
 }
 
 // The detail of a refused list, or "" when it was accepted.
-std::string refusal(const Json& native, bool unity) {
-  const auto result = read_native(native, unity);
+std::string refusal(const Json& native, FileLayout layout) {
+  const auto result = read_native(native, layout);
   return result ? std::string() : result.error();
 }
 
@@ -49,7 +49,7 @@ TEST(ReadNative, ConvertsAFlatList) {
   native["files"][1]["chunks"] = Json::array({kShaA, kShaB, kShaA});
   native["unknown"] = "ignored";
 
-  const auto result = read_native(native, false);
+  const auto result = read_native(native, FileLayout::flat);
   ASSERT_TRUE(result) << result.error();
   const NativePayload& list = result.value();
   EXPECT_EQ(list.game, "Game.exe");
@@ -63,7 +63,7 @@ TEST(ReadNative, ConvertsAFlatList) {
 }
 
 TEST(ReadNative, ConvertsATreeList) {
-  const auto result = read_native(tree_list(), true);
+  const auto result = read_native(tree_list(), FileLayout::tree);
   ASSERT_TRUE(result) << result.error();
   EXPECT_FALSE(result->launcher);
   EXPECT_FALSE(result->dev);
@@ -73,15 +73,17 @@ TEST(ReadNative, ConvertsATreeList) {
 TEST(ReadNative, RefusesTheOtherClientsLayout) {
   Json flat_with_text = flat_list();
   flat_with_text["layout"] = "flat";
-  EXPECT_EQ(refusal(flat_with_text, false), "native: the layout belongs to another client");
+  EXPECT_EQ(refusal(flat_with_text, FileLayout::flat),
+            "native: the layout belongs to another client");
   Json flat_with_number = flat_list();
   flat_with_number["layout"] = 7;
-  EXPECT_EQ(refusal(flat_with_number, false), "");
+  EXPECT_EQ(refusal(flat_with_number, FileLayout::flat), "");
   Json tree_without = tree_list();
   tree_without.erase("layout");
-  EXPECT_EQ(refusal(tree_without, true), "native: the layout belongs to another client");
-  EXPECT_EQ(refusal(tree_list(), false), "native: the layout belongs to another client");
-  EXPECT_EQ(refusal(Json::array(), false), "native is not an object");
+  EXPECT_EQ(refusal(tree_without, FileLayout::tree),
+            "native: the layout belongs to another client");
+  EXPECT_EQ(refusal(tree_list(), FileLayout::flat), "native: the layout belongs to another client");
+  EXPECT_EQ(refusal(Json::array(), FileLayout::flat), "native is not an object");
 }
 
 struct ListCase {
@@ -152,7 +154,7 @@ TEST(ReadNative, RefusesEachBadKeyOfAFlatList) {
   for (const ListCase& c : cases) {
     Json native = flat_list();
     c.change(native);
-    EXPECT_EQ(refusal(native, false), c.refusal) << c.name;
+    EXPECT_EQ(refusal(native, FileLayout::flat), c.refusal) << c.name;
   }
 }
 
@@ -168,25 +170,29 @@ TEST(ReadNative, ChecksPieceSizesAndCounts) {
   const auto hashes = [](std::size_t n) { return Json(std::vector<std::string>(n, kShaB)); };
   const std::string wrong = "native: wrong number of chunks for data.pack";
 
-  EXPECT_EQ(refusal(split(0, nullptr, nullptr), false), "");
-  EXPECT_EQ(refusal(split(0, mib, Json::array()), false), wrong);
-  EXPECT_EQ(refusal(split(2 * mib + 1, mib, hashes(3)), false), "");
-  EXPECT_EQ(refusal(split(2 * mib + 1, mib, hashes(2)), false), wrong);
-  EXPECT_EQ(refusal(split(2 * mib, mib, hashes(2)), false), "");
-  EXPECT_EQ(refusal(split(2 * mib, mib, hashes(3)), false), wrong);
-  EXPECT_EQ(refusal(split(1, 128 * mib, hashes(1)), false), "");
-  EXPECT_EQ(refusal(split(2 * mib, mib, hashes(4097)), false), wrong);
-  EXPECT_EQ(refusal(split(5, mib - 1, hashes(1)), false), "native: bad chunk size for data.pack");
-  EXPECT_EQ(refusal(split(5, 128 * mib + 1, hashes(1)), false),
+  EXPECT_EQ(refusal(split(0, nullptr, nullptr), FileLayout::flat), "");
+  EXPECT_EQ(refusal(split(0, mib, Json::array()), FileLayout::flat), wrong);
+  EXPECT_EQ(refusal(split(2 * mib + 1, mib, hashes(3)), FileLayout::flat), "");
+  EXPECT_EQ(refusal(split(2 * mib + 1, mib, hashes(2)), FileLayout::flat), wrong);
+  EXPECT_EQ(refusal(split(2 * mib, mib, hashes(2)), FileLayout::flat), "");
+  EXPECT_EQ(refusal(split(2 * mib, mib, hashes(3)), FileLayout::flat), wrong);
+  EXPECT_EQ(refusal(split(1, 128 * mib, hashes(1)), FileLayout::flat), "");
+  EXPECT_EQ(refusal(split(2 * mib, mib, hashes(4097)), FileLayout::flat), wrong);
+  EXPECT_EQ(refusal(split(5, mib - 1, hashes(1)), FileLayout::flat),
             "native: bad chunk size for data.pack");
-  EXPECT_EQ(refusal(split(5, parsed("1048576.0"), hashes(1)), false),
+  EXPECT_EQ(refusal(split(5, 128 * mib + 1, hashes(1)), FileLayout::flat),
             "native: bad chunk size for data.pack");
-  EXPECT_EQ(refusal(split(5, nullptr, hashes(1)), false), "native: bad chunk size for data.pack");
-  EXPECT_EQ(refusal(split(5, mib, nullptr), false), "native: bad chunk list for data.pack");
-  EXPECT_EQ(refusal(split(5, mib, kShaB), false), "native: bad chunk list for data.pack");
-  EXPECT_EQ(refusal(split(5, mib, Json::array({std::string(64, 'B')})), false),
+  EXPECT_EQ(refusal(split(5, parsed("1048576.0"), hashes(1)), FileLayout::flat),
+            "native: bad chunk size for data.pack");
+  EXPECT_EQ(refusal(split(5, nullptr, hashes(1)), FileLayout::flat),
+            "native: bad chunk size for data.pack");
+  EXPECT_EQ(refusal(split(5, mib, nullptr), FileLayout::flat),
+            "native: bad chunk list for data.pack");
+  EXPECT_EQ(refusal(split(5, mib, kShaB), FileLayout::flat),
+            "native: bad chunk list for data.pack");
+  EXPECT_EQ(refusal(split(5, mib, Json::array({std::string(64, 'B')})), FileLayout::flat),
             "native: bad chunk hash for data.pack");
-  EXPECT_EQ(refusal(split(2 * mib, mib, Json::array({kShaB, 7})), false),
+  EXPECT_EQ(refusal(split(2 * mib, mib, Json::array({kShaB, 7})), FileLayout::flat),
             "native: bad chunk hash for data.pack");
 }
 
@@ -236,7 +242,7 @@ TEST(ReadNative, RefusesTreeListsWithAFileAsFolderOrALauncher) {
   for (const ListCase& c : cases) {
     Json native = tree_list();
     c.change(native);
-    EXPECT_EQ(refusal(native, true), c.refusal) << c.name;
+    EXPECT_EQ(refusal(native, FileLayout::tree), c.refusal) << c.name;
   }
 }
 

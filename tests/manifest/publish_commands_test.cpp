@@ -7,7 +7,7 @@
 
 #include "common/json.h"
 #include "config/launcher_config.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/manifest_envelope.h"
 #include "publish_fixture.h"
 #include "vectors.h"
 
@@ -38,7 +38,7 @@ class PublishCommandsTest : public PublishTest {
   }
 
   SignedManifest published() const {
-    const auto manifest = check_manifest(manifest_text(), public_key_, false);
+    const auto manifest = check_manifest(manifest_text(), public_key_, FileLayout::flat);
     EXPECT_TRUE(manifest) << manifest.error().text;
     return manifest ? manifest.value() : SignedManifest{};
   }

@@ -8,7 +8,8 @@
 
 #include "common/text.h"
 #include "fakes/fake_transport.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/fetch_manifest.h"
+#include "manifest/manifest_envelope.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
 #include "publish_fixture.h"
@@ -61,9 +62,11 @@ TEST_F(PublishTest, FlatReleasePassesTheLaunchersCheckAndStoresEveryFileAndPiece
 
   FakeTransport transport;
   transport.serve("https://updates.example/main/manifest.json?t=5", manifest_text());
+  ClientTarget main;
+  main.manifest = "https://updates.example/main/manifest.json";
+  main.public_key = public_key_;
   const auto manifest = fetch_manifest(
-      "https://updates.example/main/manifest.json", public_key_, false,
-      [&](const std::string& url) { return transport.fetch(url); }, 5);
+      main, [&](const std::string& url) { return transport.fetch(url); }, 5);
   ASSERT_TRUE(manifest) << manifest.error().text;
   EXPECT_EQ(manifest->version, 12u);
   ASSERT_TRUE(manifest->native);
@@ -126,7 +129,7 @@ TEST_F(PublishTest, TreeReleaseIsForTheUnityClientOnly) {
   ASSERT_EQ(release({"--version", "2", "--package", "4", "--game", "game.exe", "--layout", "tree"})
                 .exit_code,
             0);
-  const auto manifest = check_manifest(manifest_text(), public_key_, true);
+  const auto manifest = check_manifest(manifest_text(), public_key_, FileLayout::tree);
   ASSERT_TRUE(manifest) << manifest.error().text;
   std::vector<std::string> paths;
   for (const FileEntry& entry : manifest->native->files) paths.push_back(entry.path);
@@ -134,7 +137,7 @@ TEST_F(PublishTest, TreeReleaseIsForTheUnityClientOnly) {
   EXPECT_FALSE(manifest->native->launcher);
   EXPECT_FALSE(manifest->native->dev);
 
-  const auto as_main = check_manifest(manifest_text(), public_key_, false);
+  const auto as_main = check_manifest(manifest_text(), public_key_, FileLayout::flat);
   ASSERT_FALSE(as_main);
   EXPECT_EQ(as_main.error(), UpdateError::bad_list("native: the layout belongs to another client"));
 }
@@ -146,7 +149,7 @@ TEST_F(PublishTest, TamperedManifestIsRefusedWithItsExactError) {
   const auto check = [&](const std::function<void(Json&)>& change) {
     Json envelope = written;
     change(envelope);
-    const auto result = check_manifest(envelope.dump(), public_key_, false);
+    const auto result = check_manifest(envelope.dump(), public_key_, FileLayout::flat);
     return result ? UpdateError::network("accepted") : result.error();
   };
   const auto replace_in_payload = [](const std::string& from, const std::string& to) {
@@ -168,7 +171,7 @@ TEST_F(PublishTest, TamperedManifestIsRefusedWithItsExactError) {
 
   Ed25519PublicKey wrong = public_key_;
   wrong[5] ^= 0x20;
-  const auto under_other_key = check_manifest(manifest_text(), wrong, false);
+  const auto under_other_key = check_manifest(manifest_text(), wrong, FileLayout::flat);
   ASSERT_FALSE(under_other_key);
   EXPECT_EQ(under_other_key.error(), UpdateError::bad_signature());
 }

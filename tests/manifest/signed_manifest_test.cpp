@@ -1,10 +1,9 @@
-#include "manifest/signed_manifest.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "fakes/fake_transport.h"
+#include "manifest/fetch_manifest.h"
 #include "test_signer.h"
 
 namespace quarnel {
@@ -27,9 +26,19 @@ std::string envelope(const std::string& payload, const TestSigner& signer) {
 
 class SignedManifestTest : public ::testing::Test {
  protected:
+  // The main client (flat) or the Unity client (a tree) published at `address`.
+  ClientTarget client(bool unity, const std::string& address = kAddress) const {
+    ClientTarget target;
+    target.client = unity ? ClientKind::unity : ClientKind::main;
+    target.layout = unity ? FileLayout::tree : FileLayout::flat;
+    target.manifest = address;
+    target.public_key = signer_.public_key();
+    return target;
+  }
+
   Result<SignedManifest, UpdateError> fetch_body(const std::string& body, bool unity = false) {
     transport_.serve(std::string(kAddress) + "?t=1700000000", body);
-    return fetch_manifest(kAddress, signer_.public_key(), unity, fetch_, kNow);
+    return fetch_manifest(client(unity), fetch_, kNow);
   }
 
   // The error of a fetched body, or a Network error saying it was accepted.
@@ -54,7 +63,7 @@ TEST_F(SignedManifestTest, AddsTheTimeToTheAddress) {
   EXPECT_EQ(manifest_request_address("https://h/m.json?c=main", 0), "https://h/m.json?c=main&t=0");
 
   transport_.serve("https://h/m.json?c=1&t=1700000000", envelope(kPayload, signer_));
-  EXPECT_TRUE(fetch_manifest("https://h/m.json?c=1", signer_.public_key(), false, fetch_, kNow));
+  EXPECT_TRUE(fetch_manifest(client(false, "https://h/m.json?c=1"), fetch_, kNow));
   ASSERT_EQ(transport_.calls().size(), 1u);
   EXPECT_EQ(transport_.calls()[0].operation, "fetch");
 }
@@ -77,7 +86,7 @@ TEST_F(SignedManifestTest, TurnsTransferFailuresIntoTheirKinds) {
   for (const Case& c : cases) {
     transport_.fail_with(std::string(kAddress) + "?t=1700000000",
                          TransferError{"curl 6: no host", c.status});
-    const auto result = fetch_manifest(kAddress, signer_.public_key(), c.unity, fetch_, kNow);
+    const auto result = fetch_manifest(client(c.unity), fetch_, kNow);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), c.expected) << c.status.value_or(0) << " unity " << c.unity;
   }

@@ -26,6 +26,7 @@ class FirstRunInstallTest : public ::testing::Test {
     program = root.write("download/quarnel-setup (1).exe", std::string(5000, 'P'));
     fs::create_directories(root.path() / "profile" / "Desktop");
     fs::create_directories(root.path() / "appdata");
+    environment = registry.environment();
     environment.set("USERPROFILE", (root.path() / "profile").string());
     environment.set("APPDATA", (root.path() / "appdata").string());
   }
@@ -56,12 +57,15 @@ TEST_F(FirstRunInstallTest, InstallsTheLauncherItsConfigurationShortcutsAndEntry
   EXPECT_EQ(result->shortcuts, shortcuts);
   for (const auto& shortcut : shortcuts) EXPECT_TRUE(fs::is_regular_file(shortcut));
 
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "InstallLocation"), folder.string());
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "UninstallString"),
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "InstallLocation"),
+            folder.string());
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "UninstallString"),
             "\"" + (folder / "QuarnelLauncher.exe").string() + "\" --uninstall");
-  EXPECT_EQ(platform::read_user_number(kUninstallKey, "EstimatedSize"), 4u);  // 5000 / 1024
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayVersion"), build::kLauncherVersion);
-  EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), folder.string());
+  EXPECT_EQ(platform::read_user_number(environment, kUninstallKey, "EstimatedSize"),
+            4u);  // 5000 / 1024
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "DisplayVersion"),
+            build::kLauncherVersion);
+  EXPECT_EQ(platform::read_user_text(environment, kProductKey, "InstallDir"), folder.string());
 }
 
 TEST_F(FirstRunInstallTest, ReinstallingReplacesTheLauncherAndConfigurationAndKeepsTheRest) {
@@ -82,7 +86,8 @@ TEST_F(FirstRunInstallTest, WithoutShortcutsNoneIsMadeButTheEntryIsWritten) {
   ASSERT_THAT(result, IsOk());
   EXPECT_TRUE(result->shortcuts.empty());
   EXPECT_TRUE(fs::is_empty(root.path() / "profile" / "Desktop"));
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "DisplayName"),
+            "Quarnel of Vormi");
 }
 
 TEST_F(FirstRunInstallTest, AnUnwritableRegistryDoesNotFailTheInstall) {
@@ -126,7 +131,7 @@ TEST_F(FirstRunInstallTest, EachFailingStepReportsItsDetailAndLeavesWhatItSays) 
   ASSERT_THAT(result, HasError(UpdateError::Kind::Disk));
   EXPECT_TRUE(result.error().text.starts_with("write launcher.json: ")) << result.error().text;
   EXPECT_TRUE(fs::is_regular_file(root.path() / "Q3" / "QuarnelLauncher.exe"));
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "DisplayName"), std::nullopt);
 }
 
 TEST_F(FirstRunInstallTest, TheJobSendsItsOneResultOverItsChannel) {

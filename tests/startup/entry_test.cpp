@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "common/switches.h"
 #include "startup/start_options.h"
 #include "temp_folder.h"
 
@@ -71,7 +70,8 @@ TEST(Entry, HelpPrintsTheUsageLine) {
   EXPECT_EQ(h.run({"--cli", "--help", "--client", "beta"}), 0);
   EXPECT_EQ(h.out.str(),
             "quarnel-launcher [--cli] [--no-start] [--dir FOLDER] [--lang pt|en] "
-            "[--client main|unity] [--allow-dev-unity] [--verify]\n");
+            "[--client main|unity] [--allow-dev-unity] [--verify] [--play-local [--build N]] "
+            "[--uninstall [--yes]]\n");
   EXPECT_EQ(h.err.str(), "");
   EXPECT_TRUE(h.calls.empty());
 }
@@ -115,6 +115,25 @@ TEST(Entry, ExtraArgumentsFollowTheConfiguredOnes) {
   EXPECT_EQ(h.request->config.args, (std::vector<std::string>{"-a", "-windowed", "-x"}));
   EXPECT_TRUE(h.request->no_start);
   EXPECT_EQ(h.request->config.folder, h.folder.path());
+}
+
+TEST(Entry, VerifyAndDevUnityTravelWithEachRunsRequest) {
+  Harness h;
+  h.folder.write("launcher.json", kValidConfig);
+  EXPECT_EQ(h.run({"--cli", "--verify", "--allow-dev-unity"}), 0);
+  EXPECT_TRUE(h.request->verify);
+  EXPECT_TRUE(h.request->allow_dev_unity);
+  EXPECT_EQ(h.run({"--cli"}), 0);  // a run asks for nothing an earlier one asked for
+  EXPECT_FALSE(h.request->verify);
+  EXPECT_FALSE(h.request->allow_dev_unity);
+
+  for (const auto& [value, allowed] :
+       std::vector<std::pair<std::string, bool>>{{"1", true}, {"true", false}, {"", false}}) {
+    h.environment = Environment({{"QUARNEL_ALLOW_DEV_UNITY", value}});
+    EXPECT_EQ(h.run({}), 0);
+    EXPECT_EQ(h.request->allow_dev_unity, allowed) << value;
+    EXPECT_FALSE(h.request->verify);
+  }
 }
 
 TEST(Entry, ClientFromOptionThenSettingsWhenUnityIsPossible) {

@@ -9,6 +9,8 @@ namespace quarnel::platform {
 namespace {
 
 constexpr const char* kKey = "Software\\QuarnelWin32Test";
+// The user's one registry: Windows reads nothing of the environment.
+const Environment kEnvironment;
 
 // The raw type and bytes of a value, straight from the system.
 std::pair<DWORD, std::vector<BYTE>> raw_value(const wchar_t* key, const wchar_t* name) {
@@ -33,33 +35,33 @@ bool key_exists(const wchar_t* key) {
 
 class RegistryTest : public ::testing::Test {
  protected:
-  void SetUp() override { (void)delete_user_tree(kKey); }
-  void TearDown() override { (void)delete_user_tree(kKey); }
+  void SetUp() override { ignore_error(delete_user_tree(kEnvironment, kKey)); }
+  void TearDown() override { ignore_error(delete_user_tree(kEnvironment, kKey)); }
 };
 
 TEST_F(RegistryTest, TextIsStoredAsUtf16WithItsTerminatingNulCounted) {
-  auto key = UserRegistryKey::create(kKey);
+  auto key = UserRegistryKey::create(kEnvironment, kKey);
   ASSERT_TRUE(key);
   ASSERT_TRUE(key->set_text("Name", "V\xC3\xB3rmi"));  // Vórmi
   const auto [type, data] = raw_value(L"Software\\QuarnelWin32Test", L"Name");
   EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
   const std::vector<BYTE> expected = {'V', 0, 0xF3, 0, 'r', 0, 'm', 0, 'i', 0, 0, 0};
   EXPECT_EQ(data, expected);
-  EXPECT_EQ(read_user_text(kKey, "name"), "V\xC3\xB3rmi");
+  EXPECT_EQ(read_user_text(kEnvironment, kKey, "name"), "V\xC3\xB3rmi");
 }
 
 TEST_F(RegistryTest, NumbersAreFourLittleEndianBytes) {
-  auto key = UserRegistryKey::create(kKey);
+  auto key = UserRegistryKey::create(kEnvironment, kKey);
   ASSERT_TRUE(key);
   ASSERT_TRUE(key->set_number("Size", 0x01020304));
   const auto [type, data] = raw_value(L"Software\\QuarnelWin32Test", L"Size");
   EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
   EXPECT_EQ(data, (std::vector<BYTE>{0x04, 0x03, 0x02, 0x01}));
-  EXPECT_EQ(read_user_number(kKey, "Size"), 0x01020304u);
+  EXPECT_EQ(read_user_number(kEnvironment, kKey, "Size"), 0x01020304u);
 }
 
 TEST_F(RegistryTest, ExpandableAndMultiStringsAreReadAsPlainText) {
-  auto key = UserRegistryKey::create(kKey);
+  auto key = UserRegistryKey::create(kEnvironment, kKey);
   ASSERT_TRUE(key);
   HKEY raw = nullptr;
   ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\QuarnelWin32Test", 0, KEY_SET_VALUE, &raw),
@@ -72,17 +74,17 @@ TEST_F(RegistryTest, ExpandableAndMultiStringsAreReadAsPlainText) {
                  sizeof multi);
   RegCloseKey(raw);
 
-  EXPECT_EQ(read_user_text(kKey, "Expand"), "%USERPROFILE%\\Desktop");
-  EXPECT_EQ(read_user_text(kKey, "Multi"), "one\ntwo");
-  EXPECT_EQ(read_user_text(kKey, "Missing"), std::nullopt);
+  EXPECT_EQ(read_user_text(kEnvironment, kKey, "Expand"), "%USERPROFILE%\\Desktop");
+  EXPECT_EQ(read_user_text(kEnvironment, kKey, "Multi"), "one\ntwo");
+  EXPECT_EQ(read_user_text(kEnvironment, kKey, "Missing"), std::nullopt);
 }
 
 TEST_F(RegistryTest, TreeDeleteRemovesTheKeyWithItsSubkeys) {
-  ASSERT_TRUE(UserRegistryKey::create(std::string(kKey) + "\\Sub\\Deeper"));
+  ASSERT_TRUE(UserRegistryKey::create(kEnvironment, std::string(kKey) + "\\Sub\\Deeper"));
   ASSERT_TRUE(key_exists(L"Software\\QuarnelWin32Test\\Sub\\Deeper"));
-  ASSERT_TRUE(delete_user_tree(kKey));
+  ASSERT_TRUE(delete_user_tree(kEnvironment, kKey));
   EXPECT_FALSE(key_exists(L"Software\\QuarnelWin32Test"));
-  const auto again = delete_user_tree(kKey);
+  const auto again = delete_user_tree(kEnvironment, kKey);
   ASSERT_FALSE(again);
   EXPECT_EQ(again.error().code, static_cast<std::uint32_t>(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(again.error().message.empty());

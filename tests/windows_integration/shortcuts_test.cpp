@@ -9,8 +9,8 @@
 namespace quarnel {
 namespace {
 
-void set_shell_folder(const char* name, const std::string& value) {
-  auto key = platform::UserRegistryKey::create(kShellFoldersKey);
+void set_shell_folder(const Environment& environment, const char* name, const std::string& value) {
+  auto key = platform::UserRegistryKey::create(environment, kShellFoldersKey);
   ASSERT_TRUE(key);
   ASSERT_TRUE(key->set_text(name, value));
 }
@@ -19,7 +19,7 @@ class ShortcutFolders : public ::testing::Test {
  protected:
   RegistrySandbox registry;
   TempFolder home;
-  Environment environment;
+  Environment environment = registry.environment();
 };
 
 TEST_F(ShortcutFolders, DesktopPrefersTheShellFolderValueThenOneDriveThenTheProfile) {
@@ -33,13 +33,13 @@ TEST_F(ShortcutFolders, DesktopPrefersTheShellFolderValueThenOneDriveThenTheProf
   EXPECT_EQ(desktop_folder(environment), home.path() / "Profile" / "Desktop");
 
   // The registry's value wins even when it names a folder that does not exist.
-  set_shell_folder("Desktop", (home.path() / "Redirected" / "Desktop").string());
+  set_shell_folder(environment, "Desktop", (home.path() / "Redirected" / "Desktop").string());
   EXPECT_EQ(desktop_folder(environment), home.path() / "Redirected" / "Desktop");
 }
 
 TEST_F(ShortcutFolders, AnEmptyShellFolderValueGivesWayToTheVariables) {
   environment.set("APPDATA", home.path().string());
-  set_shell_folder("Programs", "");
+  set_shell_folder(environment, "Programs", "");
   EXPECT_EQ(start_menu_folder(environment),
             home.path() / "Microsoft" / "Windows" / "Start Menu" / "Programs");
 }
@@ -56,7 +56,7 @@ TEST_F(ShortcutFolders, StartMenuComesFromTheShellFolderValueThenAppData) {
   environment.set("APPDATA", home.path().string());
   EXPECT_EQ(start_menu_folder(environment),
             home.path() / "Microsoft" / "Windows" / "Start Menu" / "Programs");
-  set_shell_folder("Programs", "C:\\Users\\p\\Start Menu\\Programs");
+  set_shell_folder(environment, "Programs", "C:\\Users\\p\\Start Menu\\Programs");
   EXPECT_EQ(start_menu_folder(environment),
             std::filesystem::path("C:\\Users\\p\\Start Menu\\Programs"));
 }

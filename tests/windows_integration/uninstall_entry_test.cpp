@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "registry_sandbox.h"
+#include "result_matchers.h"
 
 namespace quarnel {
 namespace {
+
+using testing::IsOk;
 
 UninstallEntry entry_for(const std::string& folder) {
   return {"Quarnel of Vormi",
@@ -33,35 +36,39 @@ TEST(UninstallEntry, ValuesComeInTheirFixedOrderWithTheQuotedUninstallCommand) {
 
 TEST(UninstallEntry, RegistersBothKeysAndASecondInstallOverwritesTheFirst) {
   RegistrySandbox registry;
-  ASSERT_TRUE(register_uninstall(entry_for("/first")));
-  ASSERT_TRUE(register_uninstall(entry_for("/second")));
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "InstallLocation"), "/second");
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "UninstallString"),
+  const Environment environment = registry.environment();
+  ASSERT_TRUE(register_uninstall(environment, entry_for("/first")));
+  ASSERT_TRUE(register_uninstall(environment, entry_for("/second")));
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "InstallLocation"), "/second");
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "UninstallString"),
             "\"/second/QuarnelLauncher.exe\" --uninstall");
-  EXPECT_EQ(platform::read_user_number(kUninstallKey, "EstimatedSize"), 4321u);
-  EXPECT_EQ(platform::read_user_number(kUninstallKey, "NoRepair"), 1u);
-  EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), "/second");
+  EXPECT_EQ(platform::read_user_number(environment, kUninstallKey, "EstimatedSize"), 4321u);
+  EXPECT_EQ(platform::read_user_number(environment, kUninstallKey, "NoRepair"), 1u);
+  EXPECT_EQ(platform::read_user_text(environment, kProductKey, "InstallDir"), "/second");
 }
 
 TEST(UninstallEntry, UnregisterRemovesBothKeysWithValuesOthersAdded) {
   RegistrySandbox registry;
-  ASSERT_TRUE(register_uninstall(entry_for("/g")));
-  auto product = platform::UserRegistryKey::create(kProductKey);
+  const Environment environment = registry.environment();
+  ASSERT_TRUE(register_uninstall(environment, entry_for("/g")));
+  auto product = platform::UserRegistryKey::create(environment, kProductKey);
   ASSERT_TRUE(product);
   ASSERT_TRUE(product->set_text("AddedByUser", "x"));
-  ASSERT_TRUE(platform::UserRegistryKey::create(std::string(kProductKey) + "\\Sub"));
+  ASSERT_TRUE(platform::UserRegistryKey::create(environment, std::string(kProductKey) + "\\Sub"));
 
-  unregister_uninstall();
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
-  EXPECT_EQ(platform::read_user_text(kProductKey, "AddedByUser"), std::nullopt);
-  EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), std::nullopt);
-  unregister_uninstall();  // nothing left: still quiet
+  EXPECT_THAT(unregister_uninstall(environment), IsOk());
+  EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "DisplayName"), std::nullopt);
+  EXPECT_EQ(platform::read_user_text(environment, kProductKey, "AddedByUser"), std::nullopt);
+  EXPECT_EQ(platform::read_user_text(environment, kProductKey, "InstallDir"), std::nullopt);
+  // Nothing is left: both deletions are tried and the first failure is the answer.
+  EXPECT_THAT(unregister_uninstall(environment), ::testing::Not(IsOk()));
 }
 
 TEST(UninstallEntry, AnUnwritableRegistryIsReportedNotHidden) {
   RegistrySandbox registry;
+  const Environment environment = registry.environment();
   registry.folder().write("quarnel-of-vormi", "a file where the store's folder belongs");
-  const auto result = register_uninstall(entry_for("/g"));
+  const auto result = register_uninstall(environment, entry_for("/g"));
   ASSERT_FALSE(result);
   EXPECT_FALSE(result.error().message.empty());
 }

@@ -31,6 +31,7 @@ std::vector<std::string> listing(const fs::path& root) {
 class UninstallTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    system.environment = registry.environment();
     game = root.path() / "game";
     for (const char* name :
          {"Game.exe", "data.pack", "engine.dll", "readme.txt", "QuarnelLauncher.exe",
@@ -55,8 +56,9 @@ class UninstallTest : public ::testing::Test {
     set_shell_folder("Programs", programs);
     ASSERT_TRUE(make_shortcut(desktop, game / "QuarnelLauncher.exe", game));
     ASSERT_TRUE(make_shortcut(programs, game / "QuarnelLauncher.exe", game));
-    ASSERT_TRUE(register_uninstall({"Quarnel of Vormi", "0.1.0", "Quarnel of Vormi", game,
-                                    game / "QuarnelLauncher.exe", 100}));
+    ASSERT_TRUE(
+        register_uninstall(system.environment, {"Quarnel of Vormi", "0.1.0", "Quarnel of Vormi",
+                                                game, game / "QuarnelLauncher.exe", 100}));
 
     system.ask = [this](std::string_view title, std::string_view question) -> std::optional<bool> {
       asked.emplace_back(title);
@@ -74,8 +76,8 @@ class UninstallTest : public ::testing::Test {
     return uninstall(UninstallRequest{game, program, lang, assume_yes}, system);
   }
 
-  static void set_shell_folder(const char* name, const fs::path& folder) {
-    auto key = platform::UserRegistryKey::create(kShellFoldersKey);
+  void set_shell_folder(const char* name, const fs::path& folder) {
+    auto key = platform::UserRegistryKey::create(system.environment, kShellFoldersKey);
     ASSERT_TRUE(key);
     ASSERT_TRUE(key->set_text(name, folder.string()));
   }
@@ -117,8 +119,9 @@ TEST_F(UninstallTest, YesRemovesExactlyWhatTheLauncherPutThereAndKeepsTheUsersFi
   EXPECT_EQ(root.read("outside/evil.exe"), "not the game's");
   EXPECT_TRUE(fs::is_empty(desktop));
   EXPECT_TRUE(fs::is_empty(programs));
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
-  EXPECT_EQ(platform::read_user_text(kProductKey, "InstallDir"), std::nullopt);
+  EXPECT_EQ(platform::read_user_text(system.environment, kUninstallKey, "DisplayName"),
+            std::nullopt);
+  EXPECT_EQ(platform::read_user_text(system.environment, kProductKey, "InstallDir"), std::nullopt);
   ASSERT_EQ(delayed.size(), 1u);
   EXPECT_EQ(delayed[0].first, game / "QuarnelLauncher.exe");
   EXPECT_EQ(delayed[0].second, game);
@@ -143,7 +146,8 @@ TEST_F(UninstallTest, NoChangesNothing) {
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_TRUE(result.removed.empty());
   EXPECT_EQ(listing(root.path()), before);
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
+  EXPECT_EQ(platform::read_user_text(system.environment, kUninstallKey, "DisplayName"),
+            "Quarnel of Vormi");
   EXPECT_TRUE(delayed.empty());
   EXPECT_EQ(out.str(), "");
   EXPECT_EQ(asked.front(), setup_text(SetupText::UninstallTitle, Lang::pt));
@@ -179,7 +183,8 @@ TEST_F(UninstallTest, AFolderThatIsNotAnInstallationIsRefusedBeforeTheQuestion) 
   EXPECT_TRUE(asked.empty());
   EXPECT_TRUE(delayed.empty());
   EXPECT_EQ(listing(root.path()), before);
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), "Quarnel of Vormi");
+  EXPECT_EQ(platform::read_user_text(system.environment, kUninstallKey, "DisplayName"),
+            "Quarnel of Vormi");
   EXPECT_EQ(err.str(), "quarnel-launcher: " + game.string() +
                            " is not a Quarnel of Vormi installation (it has no launcher.json and "
                            "no .quarnel_launcher folder). Nothing was removed.\n");
@@ -192,7 +197,8 @@ TEST_F(UninstallTest, WithoutOwnedListTheLauncherFoldersFilesShortcutsAndEntrySt
   EXPECT_TRUE(fs::exists(game / "Game.exe"));
   EXPECT_TRUE(fs::exists(game / "unity" / "mine.txt"));
   EXPECT_FALSE(fs::exists(game / "launcher.json"));
-  EXPECT_EQ(platform::read_user_text(kUninstallKey, "DisplayName"), std::nullopt);
+  EXPECT_EQ(platform::read_user_text(system.environment, kUninstallKey, "DisplayName"),
+            std::nullopt);
   // A launcher run from elsewhere with "--dir" stays; the copy inside the game folder goes.
   ASSERT_EQ(delayed.size(), 1u);
   EXPECT_EQ(delayed[0].first, game / "QuarnelLauncher.exe");

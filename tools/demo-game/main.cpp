@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
 #include "game/ticket.h"
+#include "platform/atomic_file.h"
 #include "platform/program_path.h"
 
 namespace {
@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
 
   std::cout << report << std::flush;
   const std::filesystem::path report_path = own_folder(argv[0]) / kReportName;
-  const auto written = quarnel::replace_file_atomically(report_path, report);
+  const auto written = quarnel::platform::replace_file_atomically(report_path, report);
   if (!written) {
     std::cerr << report_path.string() << ": " << quarnel::system_text(written.error().error)
               << "\n";

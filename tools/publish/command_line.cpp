@@ -151,7 +151,7 @@ Result<Command, std::string> parse_release(const Arguments& given) {
           "--layout takes only tree (the Unity client); leave it out for the main "
           "client's flat folder");
     }
-    release.tree = true;
+    release.layout = FileLayout::tree;
   }
   if (given.options.contains("--chunk")) {
     const auto piece_size = number(given, "--chunk");

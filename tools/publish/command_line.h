@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/kinds.h"
 #include "common/result.h"
 #include "manifest/ed25519.h"
 
@@ -30,7 +31,7 @@ struct ReleaseCommand {
   std::uint64_t package = 0;
   std::string game;
   std::optional<std::string> launcher;
-  bool tree = false;
+  FileLayout layout = FileLayout::flat;
   std::uint64_t piece_size = kDefaultPieceSize;
   bool dev = false;
   bool dry_run = false;

@@ -1,7 +1,7 @@
 #include "file_store.h"
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
+#include "platform/atomic_file.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::publish {
@@ -51,7 +51,7 @@ Result<void, std::string> store_files(const fs::path& out, const std::vector<Sou
 
 Result<void, std::string> write_manifest(const fs::path& out, const std::string& envelope) {
   const fs::path target = out / "manifest.json";
-  const auto written = replace_file_atomically(target, envelope);
+  const auto written = platform::replace_file_atomically(target, envelope);
   if (!written)
     return fail("cannot write " + target.string() + ": " + system_text(written.error().error));
   return {};

@@ -1,11 +1,11 @@
 #include "launcher_settings.h"
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
 #include "common/json.h"
 #include "common/text.h"
 #include "config/launcher_config.h"
 #include "keys.h"
+#include "platform/atomic_file.h"
 
 namespace quarnel::publish {
 namespace {
@@ -75,7 +75,7 @@ Result<std::string, std::string> write_launcher_settings(const ConfigCommand& co
   if (!text) return fail(text.error());
   const auto read = parse_config(text.value(), config.out.parent_path());
   if (!read) return fail("the launcher would refuse these settings: " + read.error().text);
-  if (const auto written = replace_file_atomically(config.out, text.value()); !written) {
+  if (const auto written = platform::replace_file_atomically(config.out, text.value()); !written) {
     return fail("cannot write " + config.out.string() + ": " + system_text(written.error().error));
   }
   std::string summary = "wrote " + config.out.string() + "\n";

@@ -1,19 +1,21 @@
 #include "published_folder.h"
 
 #include "common/file_text.h"
+#include "manifest/manifest_payload.h"
 
 namespace quarnel::publish {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool lists_a_tree(const std::string& payload) {
+FileLayout listed_layout(const std::string& payload) {
   const auto parsed = parse_json(payload);
-  if (!parsed || !parsed->is_object()) return false;
+  if (!parsed || !parsed->is_object()) return FileLayout::flat;
   const auto native = parsed->find("native");
-  if (native == parsed->end() || !native->is_object()) return false;
+  if (native == parsed->end() || !native->is_object()) return FileLayout::flat;
   const auto layout = native->find("layout");
-  return layout != native->end() && layout->is_string() && *layout == "tree";
+  const bool tree = layout != native->end() && layout->is_string() && *layout == kTreeLayout;
+  return tree ? FileLayout::tree : FileLayout::flat;
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ Result<std::optional<PublishedManifest>, std::string> read_published_manifest(
   }
   PublishedManifest manifest;
   manifest.payload = payload->get<std::string>();
-  manifest.tree = lists_a_tree(manifest.payload);
+  manifest.layout = listed_layout(manifest.payload);
   manifest.text = text.value();
   manifest.envelope = std::move(envelope).value();
   return std::optional(std::move(manifest));
@@ -45,12 +47,12 @@ Result<std::optional<CurrentRelease>, std::string> read_current_release(const fs
   const auto manifest = read_published_manifest(folder);
   if (!manifest) return fail(manifest.error());
   if (!manifest.value()) return std::optional<CurrentRelease>();
-  const auto read = read_payload(manifest.value()->payload, manifest.value()->tree);
+  const auto read = read_payload(manifest.value()->payload, manifest.value()->layout);
   if (!read || !read->native) {
     return fail(manifest_path(folder).string() + " holds no file list the launcher reads" +
                 (read ? std::string() : " (" + read.error().text + ")"));
   }
-  return std::optional(CurrentRelease{read->version, *read->native, manifest.value()->tree});
+  return std::optional(CurrentRelease{read->version, *read->native, manifest.value()->layout});
 }
 
 }  // namespace quarnel::publish

@@ -6,7 +6,7 @@
 
 #include "common/json.h"
 #include "common/result.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/native_list.h"
 
 namespace quarnel::publish {
 
@@ -15,10 +15,10 @@ inline constexpr std::size_t kMaxManifestBytes = 4194304;
 
 // manifest.json of a published folder, as its envelope says, before any signature check.
 struct PublishedManifest {
-  std::string text;     // the whole file
-  Json envelope;        // the envelope object
-  std::string payload;  // its payload text
-  bool tree = false;    // the payload lists a tree (the Unity client)
+  std::string text;                      // the whole file
+  Json envelope;                         // the envelope object
+  std::string payload;                   // its payload text
+  FileLayout layout = FileLayout::flat;  // tree: the Unity client
 };
 
 std::filesystem::path manifest_path(const std::filesystem::path& folder);
@@ -33,7 +33,7 @@ Result<std::optional<PublishedManifest>, std::string> read_published_manifest(
 struct CurrentRelease {
   std::uint64_t version = 0;
   NativePayload native;
-  bool tree = false;
+  FileLayout layout = FileLayout::flat;
 };
 
 // Nothing when the folder holds no manifest.json yet.

@@ -33,7 +33,7 @@ std::string launcher_refusal(std::string detail) {
 
 Result<NativePayload, std::string> read_as_launcher(const ReleaseCommand& release,
                                                     const std::vector<SourceFile>& files) {
-  auto list = read_native(native_object(release, files), release.tree);
+  auto list = read_native(native_object(release, files), release.layout);
   if (!list) return fail(launcher_refusal(list.error()));
   return std::move(list).value();
 }
@@ -71,7 +71,7 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
   const auto key = SigningKey::load(release.key);
   if (!key) return fail(key.error());
 
-  auto files = list_source_files(release.src, release.tree);
+  auto files = list_source_files(release.src, release.layout);
   if (!files) return fail(files.error());
   if (auto rules = check_release_rules(release, files.value()); !rules) return fail(rules.error());
   // The list is checked with stand-in digests first, so a refused release reads no content.
@@ -95,7 +95,7 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
   }
 
   const std::string payload = payload_text(release.version, native_object(release, files.value()));
-  const auto envelope = signed_envelope(key.value(), payload, release.tree);
+  const auto envelope = signed_envelope(key.value(), payload, release.layout);
   if (!envelope) return fail(launcher_refusal(envelope.error()));
 
   if (!release.dry_run) {

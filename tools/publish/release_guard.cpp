@@ -18,8 +18,9 @@ bool same_content(const NativePayload& a, const NativePayload& b) {
   return true;
 }
 
-std::string layout_name(bool tree) {
-  return tree ? "the Unity client's release (tree layout)" : "the main client's release (flat)";
+std::string layout_name(FileLayout layout) {
+  return layout == FileLayout::tree ? "the Unity client's release (tree layout)"
+                                    : "the main client's release (flat)";
 }
 
 std::string list_line(const char* label, const std::vector<std::string>& paths) {
@@ -64,9 +65,9 @@ Result<void, std::string> check_against_current(const ReleaseCommand& release,
                                                 const NativePayload* next) {
   if (!current || release.force) return {};
   const std::string folder = release.out.string();
-  if (current->tree != release.tree) {
-    return fail(folder + " holds " + layout_name(current->tree) + ", and this is " +
-                layout_name(release.tree) +
+  if (current->layout != release.layout) {
+    return fail(folder + " holds " + layout_name(current->layout) + ", and this is " +
+                layout_name(release.layout) +
                 ": publish each client to its own folder (updates/live for the main client, "
                 "updates/unity for the Unity client), or pass --force to replace it");
   }

@@ -13,13 +13,13 @@ namespace fs = std::filesystem;
 
 const std::string kZeroDigest(64, '0');
 
-Result<void, std::string> add_file(const fs::path& src, const fs::directory_entry& entry, bool tree,
-                                   std::vector<SourceFile>& files) {
+Result<void, std::string> add_file(const fs::path& src, const fs::directory_entry& entry,
+                                   FileLayout layout, std::vector<SourceFile>& files) {
   std::error_code error;
   const fs::file_status status = entry.symlink_status(error);
   if (error) return fail(entry.path().string() + ": " + system_text(error));
   if (fs::is_directory(status)) {
-    if (tree) return {};
+    if (layout == FileLayout::tree) return {};
     return fail(entry.path().string() +
                 " is a folder; the main client's folder takes only the files directly in --src: "
                 "put the folder's data into .pack files (--layout tree is for the Unity client)");
@@ -36,12 +36,12 @@ Result<void, std::string> add_file(const fs::path& src, const fs::directory_entr
 
 template <class Iterator>
 Result<std::vector<SourceFile>, std::string> walk(const fs::path& src, Iterator iterator,
-                                                  bool tree) {
+                                                  FileLayout layout) {
   std::vector<SourceFile> files;
   std::error_code error;
   for (; iterator != Iterator(); iterator.increment(error)) {
     if (error) break;
-    if (auto added = add_file(src, *iterator, tree, files); !added) return fail(added.error());
+    if (auto added = add_file(src, *iterator, layout, files); !added) return fail(added.error());
   }
   if (error) return fail("cannot list " + src.string() + ": " + system_text(error));
   std::sort(files.begin(), files.end(),
@@ -51,17 +51,18 @@ Result<std::vector<SourceFile>, std::string> walk(const fs::path& src, Iterator 
 
 }  // namespace
 
-Result<std::vector<SourceFile>, std::string> list_source_files(const fs::path& src, bool tree) {
+Result<std::vector<SourceFile>, std::string> list_source_files(const fs::path& src,
+                                                               FileLayout layout) {
   std::error_code error;
   if (!fs::is_directory(src, error)) return fail(src.string() + " is not a folder");
-  if (tree) {
+  if (layout == FileLayout::tree) {
     fs::recursive_directory_iterator iterator(src, error);
     if (error) return fail("cannot list " + src.string() + ": " + system_text(error));
-    return walk(src, std::move(iterator), true);
+    return walk(src, std::move(iterator), layout);
   }
   fs::directory_iterator iterator(src, error);
   if (error) return fail("cannot list " + src.string() + ": " + system_text(error));
-  return walk(src, std::move(iterator), false);
+  return walk(src, std::move(iterator), layout);
 }
 
 void set_placeholder_digests(std::vector<SourceFile>& files, std::uint64_t piece_size) {
@@ -107,7 +108,7 @@ Json native_object(const ReleaseCommand& release, const std::vector<SourceFile>&
               {"files_url", std::string(kFilesUrl)},
               {"game", release.game},
               {"files", std::move(list)}};
-  if (release.tree) native["layout"] = std::string(kTreeLayout);
+  if (release.layout == FileLayout::tree) native["layout"] = std::string(kTreeLayout);
   if (release.launcher) native["launcher"] = *release.launcher;
   if (release.dev) native["dev"] = true;
   return native;

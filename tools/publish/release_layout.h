@@ -23,7 +23,7 @@ struct SourceFile {
 // The files of the release in byte order of their paths: the regular files directly in src
 // (flat) or every regular file below it (tree). Links and special files are refused.
 Result<std::vector<SourceFile>, std::string> list_source_files(const std::filesystem::path& src,
-                                                               bool tree);
+                                                               FileLayout layout);
 
 // Gives every file all-zero digests of the right shape, so the list can be checked before
 // anything is read.

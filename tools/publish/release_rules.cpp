@@ -57,12 +57,12 @@ std::string tree_rule(std::string_view why) {
 Result<void, std::string> check_count(const ReleaseCommand& release, std::size_t count) {
   const std::string src = release.src.string();
   if (count == 0) return fail(src + " holds no files to publish");
-  if (!release.tree && count > kMaxFlatFiles) {
+  if (release.layout == FileLayout::flat && count > kMaxFlatFiles) {
     return fail(src + " holds " + std::to_string(count) +
                 " files; the main client's folder takes at most " + std::to_string(kMaxFlatFiles) +
                 ": join small files into .pack files");
   }
-  if (release.tree && count > kMaxTreeFiles) {
+  if (release.layout == FileLayout::tree && count > kMaxTreeFiles) {
     return fail(src + " holds " + std::to_string(count) +
                 " files; the Unity client's tree takes at most " + std::to_string(kMaxTreeFiles) +
                 ": join small files into larger ones");
@@ -71,10 +71,12 @@ Result<void, std::string> check_count(const ReleaseCommand& release, std::size_t
 }
 
 Result<void, std::string> check_file(const ReleaseCommand& release, const SourceFile& file) {
-  const auto rule = release.tree ? check_tree_path(file.path) : check_file_name(file.path);
+  const auto rule =
+      release.layout == FileLayout::tree ? check_tree_path(file.path) : check_file_name(file.path);
   if (!rule) {
-    return fail(in_quotes(file.path) + ": " +
-                (release.tree ? tree_rule(rule.error()) : flat_rule(rule.error())));
+    return fail(
+        in_quotes(file.path) + ": " +
+        (release.layout == FileLayout::tree ? tree_rule(rule.error()) : flat_rule(rule.error())));
   }
   if (file.size > kMaxListedFileSize) {
     return fail(in_quotes(file.path) + " is " + bytes_text(file.size) +
@@ -143,7 +145,7 @@ Result<void, std::string> check_programs(const ReleaseCommand& release,
   const std::vector<std::string> programs = top_level_programs(files);
   if (auto game = check_program("--game", release.game, release, programs); !game) return game;
   if (!release.launcher) return {};
-  if (release.tree) {
+  if (release.layout == FileLayout::tree) {
     return fail(std::string(
         "--launcher is for the main client's flat release only: the Unity client's tree has "
         "no launcher program"));

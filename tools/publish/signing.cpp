@@ -1,6 +1,8 @@
 #include "signing.h"
 
 #include "common/text.h"
+#include "manifest/manifest_envelope.h"
+#include "manifest/signed_manifest.h"
 #include "published_folder.h"
 
 namespace quarnel::publish {
@@ -21,7 +23,7 @@ std::string payload_text(std::uint64_t version, const Json& native) {
 }
 
 Result<std::string, std::string> signed_envelope(const SigningKey& key, const std::string& payload,
-                                                 bool tree) {
+                                                 FileLayout layout) {
   const Ed25519PublicKey public_key = key.public_key();
   const Ed25519Signature signature = key.sign(payload);
   std::string envelope =
@@ -34,7 +36,7 @@ Result<std::string, std::string> signed_envelope(const SigningKey& key, const st
     return fail("the manifest would be " + std::to_string(envelope.size()) +
                 " bytes; the launcher fetches at most " + std::to_string(kMaxManifestBytes));
   }
-  const auto checked = check_manifest(envelope, public_key, tree);
+  const auto checked = check_manifest(envelope, public_key, layout);
   if (!checked) return fail(refusal_text(checked.error()));
   return envelope;
 }

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "common/json.h"
+#include "common/kinds.h"
 #include "common/result.h"
 #include "keys.h"
-#include "manifest/signed_manifest.h"
 
 namespace quarnel::publish {
 
@@ -17,6 +17,6 @@ std::string payload_text(std::uint64_t version, const Json& native);
 // key's public half before it is handed out, so a release the launcher would refuse is never
 // written. The error is the launcher's reason.
 Result<std::string, std::string> signed_envelope(const SigningKey& key, const std::string& payload,
-                                                 bool tree);
+                                                 FileLayout layout);
 
 }  // namespace quarnel::publish

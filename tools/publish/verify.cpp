@@ -4,6 +4,8 @@
 
 #include "common/text.h"
 #include "file_store.h"
+#include "manifest/manifest_envelope.h"
+#include "manifest/manifest_payload.h"
 #include "published_folder.h"
 #include "selfupdate/hash/sha256_file.h"
 #include "stored_files.h"
@@ -20,7 +22,7 @@ std::string hex_key(const Ed25519PublicKey& key) { return encode_hex(key.data(),
 // Why players with this key would refuse the envelope, or nothing when they would take it.
 std::optional<std::string> signature_problem(const PublishedManifest& manifest,
                                              const Ed25519PublicKey& key, bool& list_readable) {
-  const auto checked = check_manifest(manifest.text, key, manifest.tree);
+  const auto checked = check_manifest(manifest.text, key, manifest.layout);
   list_readable = true;
   if (checked) return std::nullopt;
   const UpdateError& error = checked.error();
@@ -106,7 +108,7 @@ VerifyReport verify_folder(const fs::path& folder, const Ed25519PublicKey& key) 
   }
   if (!list_readable) return report;
   // With a foreign signature the files are still checked, from the list as it stands.
-  const auto release = read_payload(manifest.value()->payload, manifest.value()->tree);
+  const auto release = read_payload(manifest.value()->payload, manifest.value()->layout);
   if (!release || !release->native) {
     if (!release) report.problems.push_back("manifest.json: " + release.error().text);
     return report;

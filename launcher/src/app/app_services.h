@@ -32,7 +32,7 @@ struct JobStarters {
   std::function<void(UpdateJob, std::shared_ptr<Channel<JobEvent>>)> update;
   std::function<void(LauncherConfig, Lang, std::shared_ptr<Channel<FeedOutcome>>)> feed;
   std::function<void(std::vector<std::string>, std::shared_ptr<Channel<PictureMessage>>)> pictures;
-  std::function<void(LauncherConfig, std::shared_ptr<std::atomic<bool>>)> warm;
+  std::function<void(ClientTarget, std::shared_ptr<std::atomic<bool>>)> warm;
 };
 
 // Makes a texture of a news picture on the window thread; 0 when it could not be made.

@@ -48,9 +48,9 @@ std::string dump_compact(const Json& value) {
   return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::optional<std::uint64_t> json_u64(const Json& value) {
+std::optional<std::uint64_t> json_u64(const Json& value, U64Rule rule) {
   if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-  if (value.is_number_integer()) {
+  if (rule == U64Rule::non_negative && value.is_number_integer()) {
     const auto signed_value = value.get<std::int64_t>();
     if (signed_value >= 0) return static_cast<std::uint64_t>(signed_value);
   }

@@ -1,5 +1,7 @@
 #include "common/text.h"
 
+#include <algorithm>
+
 namespace quarnel {
 std::string ascii_lower(std::string_view text) {
   std::string lowered(text);
@@ -25,6 +27,12 @@ std::optional<std::uint64_t> parse_u64(std::string_view text) {
     value = value * 10 + digit;
   }
   return value;
+}
+
+bool is_sha256_text(std::string_view text) {
+  return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 std::optional<std::vector<std::uint8_t>> decode_hex(std::string_view text) {

@@ -20,6 +20,10 @@ std::optional<std::uint64_t> parse_u64(std::string_view text);
 // Hexadecimal text (either letter case, even length) to bytes.
 std::optional<std::vector<std::uint8_t>> decode_hex(std::string_view text);
 
+// 64 characters from 0-9 and a-f: the only form in which a SHA-256 is listed, stored or used as a
+// name.
+bool is_sha256_text(std::string_view text);
+
 // Lower-case hexadecimal text of bytes.
 std::string encode_hex(const std::uint8_t* bytes, std::size_t size);
 

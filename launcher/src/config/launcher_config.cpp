@@ -141,20 +141,6 @@ Result<LauncherConfig, UpdateError> parse_config(std::string_view text,
   return config;
 }
 
-std::optional<LauncherConfig> for_client(const LauncherConfig& config, ClientKind client) {
-  if (client == ClientKind::main) return config;
-  if (!config.unity_manifest) return std::nullopt;
-  LauncherConfig unity = config;
-  unity.manifest = *config.unity_manifest;
-  unity.game = config.unity_game;
-  unity.args.clear();
-  unity.folder = config.folder / "unity";
-  unity.unity_manifest.reset();
-  unity.baseline = 0;
-  unity.client = ClientKind::unity;
-  return unity;
-}
-
 std::string default_config_text() {
   const std::string origin = build::kPublisherOrigin;
   return "{\r\n"

@@ -25,7 +25,6 @@ struct LauncherConfig {
   std::optional<std::string> unity_manifest;
   std::array<std::uint8_t, 32> public_key{};
   std::uint64_t baseline = 0;
-  ClientKind client = ClientKind::main;
 
   bool operator==(const LauncherConfig&) const = default;
 };
@@ -35,9 +34,6 @@ inline constexpr std::string_view kNoUnityAddress = "no Unity client address (un
 
 Result<LauncherConfig, UpdateError> parse_config(std::string_view text,
                                                  const std::filesystem::path& folder);
-
-// The configuration for one client; nothing when the Unity client has no manifest address.
-std::optional<LauncherConfig> for_client(const LauncherConfig& config, ClientKind client);
 
 // The document the setup wizard writes, made from the built-in publisher settings.
 std::string default_config_text();

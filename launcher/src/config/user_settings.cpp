@@ -1,10 +1,10 @@
 #include "config/user_settings.h"
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
 #include "common/json.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "platform/atomic_file.h"
 
 namespace quarnel {
 
@@ -48,7 +48,8 @@ Result<void, UpdateError> save_settings(const UserSettings& settings,
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (error) return failure(error);
-  auto replaced = replace_file_atomically(folder / kSettingsFileName, settings_json(settings));
+  auto replaced =
+      platform::replace_file_atomically(folder / kSettingsFileName, settings_json(settings));
   if (!replaced) return failure(replaced.error().error);
   return {};
 }

@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
 #include "config/user_settings.h"
 #include "feed/feed.h"
+#include "platform/atomic_file.h"
 
 namespace quarnel {
 namespace {
@@ -29,8 +29,8 @@ bool store_feed_cache(const std::filesystem::path& game_folder, std::string_view
   std::error_code error;
   std::filesystem::create_directories(target.parent_path(), error);
   if (error) return false;
-  if (replace_file_atomically(target, document)) return true;
-  std::filesystem::remove(temporary_sibling(target), error);
+  if (platform::replace_file_atomically(target, document)) return true;
+  std::filesystem::remove(platform::temporary_sibling(target), error);
   return false;
 }
 

@@ -17,7 +17,7 @@ struct CliRun {
   Lang lang = Lang::pt;
   bool no_start = false;
   ClientKind client = ClientKind::main;
-  UpdateOptions options;  // allow_dev_unity and verify from the process-wide switches
+  UpdateOptions options;  // allow_dev_unity and verify from the start-up request
   // `err` is a terminal: show a live progress line there while files download.
   bool progress_line = false;
 };

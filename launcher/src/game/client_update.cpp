@@ -14,7 +14,8 @@ Result<UpdateOutcome, UpdateError> update_for_client(
   if (outcome && client == ClientKind::unity) {
     UpdateOptions launcher_only = options;
     launcher_only.launcher_only = true;
-    static_cast<void>(run_update(config, launcher_program, launcher_only, transport, {}));
+    // The launcher rides along with the Unity client's run; its failure is not the client's.
+    ignore_error(run_update(main_client(config), launcher_program, launcher_only, transport, {}));
   }
   return outcome;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "config/client_target.h"
 #include "config/launcher_config.h"
 #include "install/update_transaction.h"
 

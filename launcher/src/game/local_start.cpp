@@ -10,16 +10,16 @@ namespace quarnel {
 
 int local_start(const std::filesystem::path& folder, std::optional<std::uint64_t> build, Lang lang,
                 const Environment& environment, std::ostream& err) {
-  LauncherConfig config;
-  config.folder = folder;
-  config.game = "Vormi.exe";
+  ClientTarget client;
+  client.folder = folder;
+  client.game = "Vormi.exe";
 
   std::optional<std::uint64_t> package = build;
   if (!package) package = read_build_marker(folder);
   if (!package) package = installed_package(folder);
   const std::optional<std::string> ticket = package ? make_ticket(*package) : std::nullopt;
 
-  const auto started = start_game(config, config.game, ticket, environment);
+  const auto started = start_game(client, client.game, ticket, environment);
   if (!started) {
     err << error_text(started.error(), lang) << '\n';
     return 1;

@@ -7,7 +7,7 @@
 namespace quarnel {
 namespace {
 
-std::optional<std::string> ticket_for(ClientKind client, const LauncherConfig& client_config,
+std::optional<std::string> ticket_for(ClientKind client, const ClientTarget& client_config,
                                       const UpdateOutcome* outcome) {
   if (client == ClientKind::unity) return std::nullopt;
   std::optional<std::uint64_t> package = outcome ? outcome->package : std::nullopt;
@@ -33,7 +33,7 @@ bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& 
 
 GameStart plan_game_start(const LauncherConfig& config, ClientKind client, std::string program,
                           const UpdateOutcome* outcome) {
-  LauncherConfig client_config = for_client(config, client).value_or(config);
+  ClientTarget client_config = for_client(config, client).value_or(main_client(config));
   std::optional<std::string> ticket = ticket_for(client, client_config, outcome);
   return {std::move(client_config), std::move(program), std::move(ticket)};
 }

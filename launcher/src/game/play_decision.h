@@ -5,6 +5,7 @@
 
 #include "common/kinds.h"
 #include "common/update_error.h"
+#include "config/client_target.h"
 #include "config/launcher_config.h"
 #include "install/update_transaction.h"
 
@@ -18,7 +19,7 @@ bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& 
 
 // Everything one game start needs.
 struct GameStart {
-  LauncherConfig client;  // its folder and arguments are used
+  ClientTarget client;  // its folder and arguments are used
   std::string program;
   std::optional<std::string> ticket;
 

@@ -6,7 +6,7 @@
 
 namespace quarnel {
 
-Result<void, UpdateError> start_game(const LauncherConfig& client, const std::string& program,
+Result<void, UpdateError> start_game(const ClientTarget& client, const std::string& program,
                                      const std::optional<std::string>& ticket,
                                      const Environment& environment) {
   if (!is_plain_file_name(program)) return fail(UpdateError::game_missing(program));

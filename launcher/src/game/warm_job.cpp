@@ -25,7 +25,7 @@ bool is_regular(const std::filesystem::path& path) {
 
 }  // namespace
 
-std::vector<std::filesystem::path> warm_file_list(const LauncherConfig& client) {
+std::vector<std::filesystem::path> warm_file_list(const ClientTarget& client) {
   std::vector<std::filesystem::path> files;
   if (is_plain_file_name(client.game) && is_regular(client.folder / client.game)) {
     files.push_back(client.folder / client.game);
@@ -42,7 +42,7 @@ std::vector<std::filesystem::path> warm_file_list(const LauncherConfig& client) 
   return files;
 }
 
-std::uint64_t run_warm_job(const LauncherConfig& client, const std::atomic<bool>& cancel) {
+std::uint64_t run_warm_job(const ClientTarget& client, const std::atomic<bool>& cancel) {
   std::vector<char> buffer(kReadSize);
   std::uint64_t total = 0;
   for (const auto& path : warm_file_list(client)) {
@@ -56,10 +56,10 @@ std::uint64_t run_warm_job(const LauncherConfig& client, const std::atomic<bool>
   return total;
 }
 
-void start_warm_job(LauncherConfig client, std::shared_ptr<std::atomic<bool>> cancel) {
+void start_warm_job(ClientTarget client, std::shared_ptr<std::atomic<bool>> cancel) {
   try {
     std::thread([client = std::move(client), cancel = std::move(cancel)] {
-      static_cast<void>(run_warm_job(client, *cancel));
+      static_cast<void>(run_warm_job(client, *cancel));  // the byte count is for tests
     }).detach();
   } catch (const std::system_error&) {
     // The warm step is only a head start for the game; without a thread it is skipped.

@@ -5,19 +5,19 @@
 #include <memory>
 #include <vector>
 
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 
 namespace quarnel {
 
 // The files the warm job reads: the game program, then the client folder's own .pack files in
 // byte order of their names.
-std::vector<std::filesystem::path> warm_file_list(const LauncherConfig& client);
+std::vector<std::filesystem::path> warm_file_list(const ClientTarget& client);
 
 // Reads the files through one 4 MiB buffer and throws the data away, so the game finds them in
 // the system's cache. Stops when `cancel` is set or after 4294967295 bytes. Returns the bytes read.
-std::uint64_t run_warm_job(const LauncherConfig& client, const std::atomic<bool>& cancel);
+std::uint64_t run_warm_job(const ClientTarget& client, const std::atomic<bool>& cancel);
 
 // Runs the warm job on a thread of its own that nobody waits for; every failure is silent.
-void start_warm_job(LauncherConfig client, std::shared_ptr<std::atomic<bool>> cancel);
+void start_warm_job(ClientTarget client, std::shared_ptr<std::atomic<bool>> cancel);
 
 }  // namespace quarnel

@@ -5,7 +5,6 @@
 
 #include "common/file_text.h"
 #include "common/text.h"
-#include "install/digest_text.h"
 #include "install/install_files.h"
 #include "install/write_text_atomic.h"
 
@@ -93,8 +92,9 @@ HashCache read_hash_cache(const std::filesystem::path& data_folder) {
   return parse_hash_cache(*text);
 }
 
-void write_hash_cache(const std::filesystem::path& data_folder, const HashCache& cache) {
-  (void)write_text_atomic(data_folder / kHashCacheFileName, hash_cache_text(cache));
+Result<void, UpdateError> write_hash_cache(const std::filesystem::path& data_folder,
+                                           const HashCache& cache) {
+  return write_text_atomic(data_folder / kHashCacheFileName, hash_cache_text(cache));
 }
 
 std::optional<std::string> cached_sha256(const HashCache& cache, const std::string& path,

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/result.h"
+#include "common/update_error.h"
 #include "install/file_stamp.h"
 
 namespace quarnel {
@@ -31,8 +33,9 @@ std::string hash_cache_text(const HashCache& cache);
 
 // Reads hashcache.txt of a data folder; anything unreadable is an empty cache.
 HashCache read_hash_cache(const std::filesystem::path& data_folder);
-// Replaces hashcache.txt; a failure is dropped, as the cache only saves time.
-void write_hash_cache(const std::filesystem::path& data_folder, const HashCache& cache);
+// Replaces hashcache.txt. The update drops a failure, as the cache only saves time.
+Result<void, UpdateError> write_hash_cache(const std::filesystem::path& data_folder,
+                                           const HashCache& cache);
 
 // The cached SHA-256 of a path when the file still has the stamp it had when it was hashed.
 std::optional<std::string> cached_sha256(const HashCache& cache, const std::string& path,

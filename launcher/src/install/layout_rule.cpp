@@ -4,8 +4,8 @@
 
 namespace quarnel {
 
-bool passes_layout_rule(const LauncherConfig& client, std::string_view path) {
-  if (client.client == ClientKind::unity) return check_tree_path(path).has_value();
+bool passes_layout_rule(FileLayout layout, std::string_view path) {
+  if (layout == FileLayout::tree) return check_tree_path(path).has_value();
   return check_file_name(path).has_value();
 }
 

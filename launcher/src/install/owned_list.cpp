@@ -31,8 +31,9 @@ std::string owned_json(const std::vector<std::string>& paths) {
   return dump_compact(root);
 }
 
-void write_owned(const std::filesystem::path& data_folder, const std::vector<std::string>& paths) {
-  (void)write_text_atomic(data_folder / kOwnedFileName, owned_json(paths));
+Result<void, UpdateError> write_owned(const std::filesystem::path& data_folder,
+                                      const std::vector<std::string>& paths) {
+  return write_text_atomic(data_folder / kOwnedFileName, owned_json(paths));
 }
 
 }  // namespace quarnel

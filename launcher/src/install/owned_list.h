@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/result.h"
+#include "common/update_error.h"
+
 namespace quarnel {
 
 // owned.json: the relative paths of the files the launcher installed in a client's folder and
@@ -15,7 +18,8 @@ std::vector<std::string> read_owned(const std::filesystem::path& data_folder);
 
 // {"files":[...]}
 std::string owned_json(const std::vector<std::string>& paths);
-// Replaces owned.json; a failure is dropped.
-void write_owned(const std::filesystem::path& data_folder, const std::vector<std::string>& paths);
+// Replaces owned.json.
+Result<void, UpdateError> write_owned(const std::filesystem::path& data_folder,
+                                      const std::vector<std::string>& paths);
 
 }  // namespace quarnel

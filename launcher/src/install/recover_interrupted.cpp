@@ -10,13 +10,14 @@
 
 namespace quarnel {
 
-Result<void, UpdateError> recover_interrupted(const LauncherConfig& client) {
+Result<void, UpdateError> recover_interrupted(const ClientTarget& client) {
   const std::filesystem::path data = data_folder(client.folder);
   auto journal = read_journal(data);
   if (!journal) return {};
   // A damaged journal must never make the launcher touch anything outside the client's folder.
-  std::erase_if(*journal,
-                [&](const JournalEntry& entry) { return !passes_layout_rule(client, entry.path); });
+  std::erase_if(*journal, [&](const JournalEntry& entry) {
+    return !passes_layout_rule(client.layout, entry.path);
+  });
   auto undone = roll_back(client, *journal);
   if (!undone) return fail(UpdateError::rollback_failed(std::move(undone).error()));
   std::error_code ignored;

@@ -2,7 +2,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 
 namespace quarnel {
 
@@ -11,6 +11,6 @@ namespace quarnel {
 // is not valid JSON has no entries and is only deleted. When the undo fails the error is
 // RollbackFailed and the journal stays, so the next run tries again. Call it before anything
 // else touches the client's folder.
-Result<void, UpdateError> recover_interrupted(const LauncherConfig& client);
+Result<void, UpdateError> recover_interrupted(const ClientTarget& client);
 
 }  // namespace quarnel

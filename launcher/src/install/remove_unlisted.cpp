@@ -25,7 +25,7 @@ std::set<std::string> kept_names(const fs::path& launcher_program, const NativeP
 
 }  // namespace
 
-std::vector<std::string> remove_unlisted(const LauncherConfig& client,
+std::vector<std::string> remove_unlisted(const ClientTarget& client,
                                          const fs::path& launcher_program,
                                          const NativePayload& native) {
   std::vector<std::string> record;
@@ -35,7 +35,8 @@ std::vector<std::string> remove_unlisted(const LauncherConfig& client,
 
   std::vector<std::string> deleted;
   for (const std::string& old_path : read_owned(data)) {
-    if (kept.contains(ascii_lower(old_path)) || !passes_layout_rule(client, old_path)) continue;
+    if (kept.contains(ascii_lower(old_path)) || !passes_layout_rule(client.layout, old_path))
+      continue;
     const fs::path relative(old_path);
     if (!is_plain_file_inside(client.folder, relative)) continue;
     std::error_code error;
@@ -45,9 +46,10 @@ std::vector<std::string> remove_unlisted(const LauncherConfig& client,
       continue;
     }
     deleted.push_back(old_path);
-    if (client.client == ClientKind::unity) remove_emptied_folders(client.folder, relative);
+    if (client.layout == FileLayout::tree) remove_emptied_folders(client.folder, relative);
   }
-  write_owned(data, record);
+  // A record that could not be written leaves the previous one, which names at least as much.
+  ignore_error(write_owned(data, record));
   return deleted;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 #include "manifest/native_list.h"
 
 namespace quarnel {
@@ -16,7 +16,7 @@ namespace quarnel {
 // the running program's file name, ASCII case ignored), folders, links, and anything reached
 // through a link. For the Unity client the folders emptied by a deletion are removed too, up to
 // but never including the client's folder. Returns the deleted paths; never fails.
-std::vector<std::string> remove_unlisted(const LauncherConfig& client,
+std::vector<std::string> remove_unlisted(const ClientTarget& client,
                                          const std::filesystem::path& launcher_program,
                                          const NativePayload& native);
 

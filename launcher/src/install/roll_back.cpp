@@ -1,7 +1,7 @@
 #include "install/roll_back.h"
 
+#include "common/text.h"
 #include "config/user_settings.h"
-#include "install/digest_text.h"
 #include "install/folder_entry.h"
 #include "install/install_files.h"
 
@@ -47,7 +47,7 @@ std::optional<std::string> undo_entry(const fs::path& folder, const fs::path& da
 
 }  // namespace
 
-Result<void, std::string> roll_back(const LauncherConfig& client,
+Result<void, std::string> roll_back(const ClientTarget& client,
                                     std::span<const JournalEntry> entries) {
   const fs::path data = data_folder(client.folder);
   std::string failures;

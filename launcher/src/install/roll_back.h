@@ -4,7 +4,7 @@
 #include <string>
 
 #include "common/result.h"
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 #include "install/journal.h"
 
 namespace quarnel {
@@ -15,7 +15,7 @@ namespace quarnel {
 // swap never came to are passed over. The paths must already have passed the layout's rule.
 // On failure the message lists every entry that could not be put back, as "path: reason"
 // joined by "; ", in the order met.
-Result<void, std::string> roll_back(const LauncherConfig& client,
+Result<void, std::string> roll_back(const ClientTarget& client,
                                     std::span<const JournalEntry> entries);
 
 }  // namespace quarnel

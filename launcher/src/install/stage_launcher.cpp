@@ -1,7 +1,7 @@
 #include "install/stage_launcher.h"
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
+#include "platform/atomic_file.h"
 #include "platform/file_mode.h"
 #include "selfupdate/staged_launcher.h"
 
@@ -11,7 +11,8 @@ Result<void, std::string> stage_new_launcher(const std::filesystem::path& launch
                                              const std::filesystem::path& verified_file,
                                              const std::string& sha256) {
   // The hash goes first: a program without its hash is refused at the next start.
-  const auto written = replace_file_atomically(staged_hash_path(launcher_program), sha256 + "\n");
+  const auto written =
+      platform::replace_file_atomically(staged_hash_path(launcher_program), sha256 + "\n");
   if (!written) return fail(system_text(written.error().error));
 
   const std::filesystem::path staged = staged_program_path(launcher_program);

@@ -73,6 +73,7 @@ void flush_targets(const fs::path& client_folder, const std::vector<JournalEntry
   for (const JournalEntry& entry : journal) {
     folders.insert((client_folder / entry.path).parent_path());
   }
+  // Best effort: a folder that cannot be flushed still holds the renamed files.
   for (const fs::path& folder : folders) static_cast<void>(platform::sync_folder(folder));
 }
 
@@ -144,16 +145,18 @@ std::optional<std::string> move_all(const SwapFolders& folders,
 void discard_journal_and_backup(const SwapFolders& folders) {
   std::error_code ignored;
   fs::remove(folders.data / kJournalFileName, ignored);
-  (void)platform::remove_tree(folders.backup);
+  // Without the journal a leftover backup is only clutter, cleared by the next swap.
+  static_cast<void>(platform::remove_tree(folders.backup));
 }
 
 }  // namespace
 
-Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files,
+Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const FileEntry> files,
                                   std::span<const std::string> keep_staged) {
   const fs::path data = data_folder(client.folder);
   const SwapFolders folders{client.folder, data, data / kStageFolderName, data / kBackupFolderName};
-  (void)platform::remove_tree(folders.backup);
+  // Leftovers of a swap whose journal is settled; whatever stays only takes space.
+  static_cast<void>(platform::remove_tree(folders.backup));
   std::error_code error;
   fs::create_directories(folders.backup, error);
   if (error) return fail(UpdateError::disk("backup folder: " + system_text(error)));

@@ -4,7 +4,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 #include "manifest/native_list.h"
 
 namespace quarnel {
@@ -22,7 +22,7 @@ namespace quarnel {
 // flushed before the journal is written. A link or special file at a path is set aside itself,
 // never what it points to. The staged files whose SHA-256 is in `keep_staged` stay in the stage
 // folder: they are copied into place.
-Result<void, UpdateError> swap_in(const LauncherConfig& client, std::span<const FileEntry> files,
+Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const FileEntry> files,
                                   std::span<const std::string> keep_staged = {});
 
 }  // namespace quarnel

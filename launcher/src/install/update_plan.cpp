@@ -58,7 +58,7 @@ std::uint64_t UpdatePlan::total_bytes() const {
   return total;
 }
 
-Result<UpdatePlan, UpdateError> plan_update(const LauncherConfig& client,
+Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
                                             const std::filesystem::path& launcher_program,
                                             const NativePayload& native, bool launcher_only,
                                             HashCache& cache) {

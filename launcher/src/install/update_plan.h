@@ -6,7 +6,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 #include "install/hash_cache.h"
 #include "manifest/native_list.h"
 
@@ -24,7 +24,7 @@ struct UpdatePlan {
 
 // Compares the installed files with the list, trusting the cache for files whose size and
 // last-write time are unchanged and entering every new hash into it.
-Result<UpdatePlan, UpdateError> plan_update(const LauncherConfig& client,
+Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
                                             const std::filesystem::path& launcher_program,
                                             const NativePayload& native, bool launcher_only,
                                             HashCache& cache);

@@ -17,7 +17,7 @@
 #include "install/stage_launcher.h"
 #include "install/swap_in.h"
 #include "install/update_plan.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/fetch_manifest.h"
 #include "platform/disk_space.h"
 #include "platform/remove_tree.h"
 
@@ -37,7 +37,7 @@ void sort_for_swap(std::vector<FileEntry>& files) {
 
 class Run {
  public:
-  Run(const LauncherConfig& client, const std::filesystem::path& launcher_program,
+  Run(const ClientTarget& client, const std::filesystem::path& launcher_program,
       const UpdateOptions& options, Transport& transport, const ProgressReceiver& progress)
       : client_(client),
         program_(launcher_program),
@@ -63,7 +63,7 @@ class Run {
                                     const std::optional<FileEntry>& launcher, HashCache& cache,
                                     UpdateOutcome& outcome) const;
 
-  const LauncherConfig& client_;
+  const ClientTarget& client_;
   const std::filesystem::path& program_;
   const UpdateOptions& options_;
   Transport& transport_;
@@ -81,6 +81,7 @@ Result<void, UpdateError> Run::prepare_folders() {
   if (!lock) return fail(std::move(lock).error());
   lock_.emplace(std::move(*lock));
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
+  // The journal is settled, so a backup that stays only takes space; the next run tries again.
   static_cast<void>(platform::remove_tree(data_ / kBackupFolderName));
   return {};
 }
@@ -118,7 +119,7 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
     }
     outcome.installed.push_back(entry.path);
   }
-  write_hash_cache(data_, cache);
+  ignore_error(write_hash_cache(data_, cache));
   return {};
 }
 
@@ -127,8 +128,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
   send_status(RunStatus::CheckingUpdates);
   auto manifest =
-      fetch_manifest(client_.manifest, client_.public_key, client_.client == ClientKind::unity,
-                     [this](const std::string& url) { return transport_.fetch(url); });
+      fetch_manifest(client_, [this](const std::string& url) { return transport_.fetch(url); });
   if (!manifest) return fail(std::move(manifest).error());
 
   const std::uint64_t installed_version =
@@ -159,7 +159,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   auto plan = plan_update(client_, program_, native, options_.launcher_only, cache);
   if (!plan) return fail(std::move(plan).error());
   // A launcher-only run looked at no game file and writes no state file.
-  if (!options_.launcher_only) write_hash_cache(data_, cache);
+  if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache));
 
   const std::vector<FileEntry> downloads = plan->download_list();
   const std::uint64_t total = plan->total_bytes();
@@ -195,6 +195,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
     outcome.launcher_staged = true;
     send_status(RunStatus::LauncherReady);
   }
+  // A stage that stays only takes space; the next run reuses or clears it.
   static_cast<void>(platform::remove_tree(stage_));
   send_status(!outcome.installed.empty() || outcome.launcher_staged ? RunStatus::UpdateInstalled
                                                                     : RunStatus::UpToDate);
@@ -203,7 +204,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
 }  // namespace
 
-Result<UpdateOutcome, UpdateError> run_update(const LauncherConfig& client,
+Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress) {

@@ -11,7 +11,7 @@
 #include "common/result.h"
 #include "common/update_error.h"
 #include "common/update_progress.h"
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 #include "net/transport.h"
 
 namespace quarnel {
@@ -41,7 +41,7 @@ struct UpdateOutcome {
 // every new file is in place, or the old files are back, or the journal tells the next run how
 // to put them back. Runs on the caller's thread; progress goes to `progress`. The client's data
 // folder is locked for the whole run (see lock_for_update), so runs on one folder never overlap.
-Result<UpdateOutcome, UpdateError> run_update(const LauncherConfig& client,
+Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress);

@@ -1,6 +1,8 @@
+#include "manifest/fetch_manifest.h"
+
 #include <chrono>
 
-#include "manifest/signed_manifest.h"
+#include "manifest/manifest_envelope.h"
 
 namespace quarnel {
 namespace {
@@ -14,10 +16,11 @@ std::uint64_t unix_seconds_now() {
   return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
 }
 
-UpdateError transfer_failure(const TransferError& error, bool unity) {
+UpdateError transfer_failure(const TransferError& error, ClientKind client) {
   if (!error.http_status) return UpdateError::network(error.message);
   const std::uint16_t status = *error.http_status;
-  if (unity && (status == kNotFound || status == kGone)) return UpdateError::not_published();
+  if (client == ClientKind::unity && (status == kNotFound || status == kGone))
+    return UpdateError::not_published();
   return UpdateError::http(status);
 }
 
@@ -30,19 +33,16 @@ std::string manifest_request_address(std::string_view address, std::uint64_t sec
   return request;
 }
 
-Result<SignedManifest, UpdateError> fetch_manifest(std::string_view address,
-                                                   const Ed25519PublicKey& key, bool unity,
+Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
                                                    const FetchFn& fetch) {
-  return fetch_manifest(address, key, unity, fetch, unix_seconds_now());
+  return fetch_manifest(client, fetch, unix_seconds_now());
 }
 
-Result<SignedManifest, UpdateError> fetch_manifest(std::string_view address,
-                                                   const Ed25519PublicKey& key, bool unity,
-                                                   const FetchFn& fetch,
+Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client, const FetchFn& fetch,
                                                    std::uint64_t now_seconds) {
-  auto body = fetch(manifest_request_address(address, now_seconds));
-  if (!body) return fail(transfer_failure(body.error(), unity));
-  return check_manifest(body.value(), key, unity);
+  auto body = fetch(manifest_request_address(client.manifest, now_seconds));
+  if (!body) return fail(transfer_failure(body.error(), client.client));
+  return check_manifest(body.value(), client.public_key, client.layout);
 }
 
 }  // namespace quarnel

@@ -1,9 +1,11 @@
+#include "manifest/manifest_envelope.h"
+
 #include <algorithm>
 
 #include "common/json.h"
 #include "common/text.h"
-#include "manifest/json_number.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/json_member.h"
+#include "manifest/manifest_payload.h"
 
 namespace quarnel {
 
@@ -30,7 +32,7 @@ bool has_envelope_format(const Json& envelope) {
 }  // namespace
 
 Result<SignedManifest, UpdateError> check_manifest(std::string_view body,
-                                                   const Ed25519PublicKey& key, bool unity) {
+                                                   const Ed25519PublicKey& key, FileLayout layout) {
   const auto envelope = parse_json(body);
   if (!envelope) return fail(UpdateError::bad_list("not JSON"));
   if (!has_envelope_format(envelope.value())) {
@@ -57,7 +59,7 @@ Result<SignedManifest, UpdateError> check_manifest(std::string_view body,
 
   const std::string& payload_text = payload->get_ref<const std::string&>();
   if (!verify_ed25519(key, payload_text, *signature)) return fail(UpdateError::bad_signature());
-  return read_payload(payload_text, unity);
+  return read_payload(payload_text, layout);
 }
 
 }  // namespace quarnel

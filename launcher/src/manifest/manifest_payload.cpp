@@ -1,19 +1,19 @@
+#include "manifest/manifest_payload.h"
+
 #include "common/json.h"
-#include "manifest/json_number.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/json_member.h"
 
 namespace quarnel {
 
 using manifest_json::member;
-using manifest_json::written_u64;
 
-Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, bool unity) {
+Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, FileLayout layout) {
   const auto payload = parse_json(payload_text);
   if (!payload) return fail(UpdateError::bad_list("payload is not JSON"));
   const Json& document = payload.value();
 
   const Json* format = member(document, "format");
-  if (format == nullptr || written_u64(*format) != kPayloadFormat) {
+  if (format == nullptr || json_u64(*format, U64Rule::digits_only) != kPayloadFormat) {
     return fail(UpdateError::bad_list("unknown payload format"));
   }
 
@@ -24,13 +24,14 @@ Result<SignedManifest, UpdateError> read_payload(std::string_view payload_text, 
   }
 
   const Json* version = member(document, "version");
-  const auto version_number = version != nullptr ? written_u64(*version) : std::nullopt;
+  const auto version_number =
+      version != nullptr ? json_u64(*version, U64Rule::digits_only) : std::nullopt;
   if (!version_number || *version_number < 1) return fail(UpdateError::bad_list("bad version"));
 
   SignedManifest manifest;
   manifest.version = *version_number;
   if (const Json* native = member(document, "native"); native != nullptr) {
-    auto list = read_native(*native, unity);
+    auto list = read_native(*native, layout);
     if (!list) return fail(UpdateError::bad_list(std::move(list).error()));
     manifest.native = std::move(list).value();
   }

@@ -3,13 +3,12 @@
 #include <unordered_set>
 
 #include "common/text.h"
-#include "manifest/json_number.h"
+#include "manifest/json_member.h"
 #include "manifest/path_rules.h"
 
 namespace quarnel {
 
 using manifest_json::member;
-using manifest_json::written_u64;
 namespace {
 
 using LowerPaths = std::unordered_set<std::string>;
@@ -19,14 +18,9 @@ const std::string& text_or_empty(const Json* value) {
   return value != nullptr && value->is_string() ? value->get_ref<const std::string&>() : kEmpty;
 }
 
-bool is_sha256_text(const Json* value) {
-  if (value == nullptr || !value->is_string()) return false;
-  const auto& text = value->get_ref<const std::string&>();
-  if (text.size() != 64) return false;
-  for (const char c : text) {
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-  }
-  return true;
+bool holds_sha256_text(const Json* value) {
+  return value != nullptr && value->is_string() &&
+         is_sha256_text(value->get_ref<const std::string&>());
 }
 
 Result<void, std::string> read_pieces(const Json& element, const std::string& path,
@@ -34,7 +28,7 @@ Result<void, std::string> read_pieces(const Json& element, const std::string& pa
   const Json* chunk = member(element, "chunk");
   const Json* chunks = member(element, "chunks");
   if (chunk == nullptr && chunks == nullptr) return {};
-  const auto piece_size = chunk != nullptr ? written_u64(*chunk) : std::nullopt;
+  const auto piece_size = chunk != nullptr ? json_u64(*chunk, U64Rule::digits_only) : std::nullopt;
   if (!piece_size || *piece_size < kMinPieceSize || *piece_size > kMaxPieceSize) {
     return fail("native: bad chunk size for " + path);
   }
@@ -46,26 +40,28 @@ Result<void, std::string> read_pieces(const Json& element, const std::string& pa
   entry.chunk = piece_size;
   entry.chunks.reserve(chunks->size());
   for (const Json& hash : *chunks) {
-    if (!is_sha256_text(&hash)) return fail("native: bad chunk hash for " + path);
+    if (!holds_sha256_text(&hash)) return fail("native: bad chunk hash for " + path);
     entry.chunks.push_back(hash.get<std::string>());
   }
   return {};
 }
 
-Result<FileEntry, std::string> read_entry(const Json& element, bool unity, LowerPaths& seen) {
+Result<FileEntry, std::string> read_entry(const Json& element, FileLayout layout,
+                                          LowerPaths& seen) {
   FileEntry entry;
   entry.path = text_or_empty(member(element, "path"));
   const std::string& path = entry.path;
-  const auto rule = unity ? check_tree_path(path) : check_file_name(path);
+  const auto rule = layout == FileLayout::tree ? check_tree_path(path) : check_file_name(path);
   if (!rule) return fail("native: refused path " + path + ": " + std::string(rule.error()));
   if (!seen.insert(ascii_lower(path)).second) return fail("native: duplicate path " + path);
 
   const Json* sha256 = member(element, "sha256");
-  if (!is_sha256_text(sha256)) return fail("native: bad sha256 for " + path);
+  if (!holds_sha256_text(sha256)) return fail("native: bad sha256 for " + path);
   entry.sha256 = sha256->get<std::string>();
 
   const Json* size_value = member(element, "size");
-  const auto size = size_value != nullptr ? written_u64(*size_value) : std::nullopt;
+  const auto size =
+      size_value != nullptr ? json_u64(*size_value, U64Rule::digits_only) : std::nullopt;
   if (!size || *size > kMaxListedFileSize) return fail("native: bad size for " + path);
   entry.size = *size;
 
@@ -99,19 +95,21 @@ std::uint64_t piece_count(std::uint64_t size, std::uint64_t chunk) {
   return size / chunk + (size % chunk != 0 ? 1 : 0);
 }
 
-Result<NativePayload, std::string> read_native(const Json& native, bool unity) {
+Result<NativePayload, std::string> read_native(const Json& native, FileLayout layout) {
+  const bool tree = layout == FileLayout::tree;
   if (!native.is_object()) return fail(std::string("native is not an object"));
 
-  const Json* layout = member(native, "layout");
-  const bool layout_is_text = layout != nullptr && layout->is_string();
+  const Json* listed_layout = member(native, "layout");
+  const bool layout_is_text = listed_layout != nullptr && listed_layout->is_string();
   const bool layout_fits =
-      unity ? layout_is_text && text_or_empty(layout) == kTreeLayout : !layout_is_text;
+      tree ? layout_is_text && text_or_empty(listed_layout) == kTreeLayout : !layout_is_text;
   if (!layout_fits) return fail(std::string("native: the layout belongs to another client"));
-  const std::size_t max_files = unity ? kMaxTreeFiles : kMaxFlatFiles;
+  const std::size_t max_files = tree ? kMaxTreeFiles : kMaxFlatFiles;
 
   NativePayload payload;
   const Json* package = member(native, "package");
-  const auto package_number = package != nullptr ? written_u64(*package) : std::nullopt;
+  const auto package_number =
+      package != nullptr ? json_u64(*package, U64Rule::digits_only) : std::nullopt;
   if (!package_number) return fail(std::string("native: bad package"));
   payload.package = *package_number;
 
@@ -127,14 +125,14 @@ Result<NativePayload, std::string> read_native(const Json& native, bool unity) {
   LowerPaths lower_paths;
   payload.files.reserve(files->size());
   for (const Json& element : *files) {
-    auto entry = read_entry(element, unity, lower_paths);
+    auto entry = read_entry(element, layout, lower_paths);
     if (!entry) return fail(std::move(entry).error());
     payload.files.push_back(std::move(entry).value());
   }
 
-  if (unity) {
-    if (auto tree = check_no_file_is_a_folder(lower_paths, payload.files); !tree) {
-      return fail(std::move(tree).error());
+  if (tree) {
+    if (auto nested = check_no_file_is_a_folder(lower_paths, payload.files); !nested) {
+      return fail(std::move(nested).error());
     }
     if (member(native, "launcher") != nullptr) {
       return fail(std::string("native: this channel has no launcher entry"));

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "common/kinds.h"
 #include "common/result.h"
 
 namespace quarnel {
@@ -46,8 +47,8 @@ struct NativePayload {
 // The number of pieces a file of this size is cut into (the last one may be shorter).
 std::uint64_t piece_count(std::uint64_t size, std::uint64_t chunk);
 
-// Checks and converts the "native" object; unity selects the tree layout. The error is the
+// Checks and converts the "native" object of a release in the given layout. The error is the
 // detail shown inside a BadList error.
-Result<NativePayload, std::string> read_native(const Json& native, bool unity);
+Result<NativePayload, std::string> read_native(const Json& native, FileLayout layout);
 
 }  // namespace quarnel

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "common/environment.h"
 #include "common/result.h"
 
 namespace quarnel::platform {
+
+// Every entry point takes the process environment: the Linux stand-in keeps its store under
+// XDG_CONFIG_HOME (or HOME/.config) of that environment; Windows reads none of it.
 
 // A failure of the registry: the system's error code and its text.
 struct RegistryError {
@@ -21,7 +25,8 @@ struct RegistryError {
 class UserRegistryKey {
  public:
   // Creates the key with any missing parents, or opens it when it exists.
-  static Result<UserRegistryKey, RegistryError> create(std::string_view path);
+  static Result<UserRegistryKey, RegistryError> create(const Environment& environment,
+                                                       std::string_view path);
 
   UserRegistryKey(UserRegistryKey&&) noexcept;
   UserRegistryKey& operator=(UserRegistryKey&&) noexcept;
@@ -42,12 +47,14 @@ class UserRegistryKey {
 // A value read as text: REG_SZ, REG_EXPAND_SZ (not expanded) or REG_MULTI_SZ (its strings joined
 // by line feeds), trailing NULs dropped. Nothing when the key or value is missing or of
 // another type.
-std::optional<std::string> read_user_text(std::string_view key, std::string_view name);
+std::optional<std::string> read_user_text(const Environment& environment, std::string_view key,
+                                          std::string_view name);
 
 // A REG_DWORD value.
-std::optional<std::uint32_t> read_user_number(std::string_view key, std::string_view name);
+std::optional<std::uint32_t> read_user_number(const Environment& environment, std::string_view key,
+                                              std::string_view name);
 
 // Deletes the key with all its values and subkeys.
-Result<void, RegistryError> delete_user_tree(std::string_view key);
+Result<void, RegistryError> delete_user_tree(const Environment& environment, std::string_view key);
 
 }  // namespace quarnel::platform

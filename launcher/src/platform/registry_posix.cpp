@@ -2,18 +2,18 @@
 // $XDG_CONFIG_HOME/quarnel-of-vormi/registry.json (~/.config when that is not set). Every change
 // is read, modified and written back whole through one atomic replacement.
 #include <cerrno>
-#include <cstdlib>
 #include <mutex>
 
-#include "common/atomic_file.h"
 #include "common/file_text.h"
 #include "common/json.h"
 #include "common/text.h"
+#include "platform/atomic_file.h"
 #include "platform/registry.h"
 
 namespace quarnel::platform {
 
 struct UserRegistryKey::State {
+  std::filesystem::path store;
   std::string path;
 };
 
@@ -31,17 +31,17 @@ RegistryError registry_error(const std::error_code& error) {
   return {static_cast<std::uint32_t>(error.value()), system_text(error)};
 }
 
-Result<std::filesystem::path, RegistryError> store_path() {
+Result<std::filesystem::path, RegistryError> store_path(const Environment& environment) {
   std::filesystem::path base;
-  const char* config_home = std::getenv("XDG_CONFIG_HOME");
-  if (config_home != nullptr && config_home[0] == '/') {
-    base = config_home;
+  const auto config_home = environment.raw("XDG_CONFIG_HOME");
+  if (config_home && config_home->starts_with('/')) {
+    base = *config_home;
   } else {
-    const char* home = std::getenv("HOME");
-    if (home == nullptr || home[0] == '\0') {
+    const auto home = environment.raw("HOME");
+    if (!home || home->empty()) {
       return fail(RegistryError{ENOENT, "no configuration folder (XDG_CONFIG_HOME, HOME)"});
     }
-    base = std::filesystem::path(home) / ".config";
+    base = std::filesystem::path(*home) / ".config";
   }
   return base / "quarnel-of-vormi" / "registry.json";
 }
@@ -76,11 +76,10 @@ Json::iterator find_name(Json& object, std::string_view name) {
 
 // Runs `change` on the store's key object (created when missing) and writes the store back.
 template <class Change>
-Result<void, RegistryError> change_key(std::string_view key, Change change) {
-  const auto path = store_path();
-  if (!path) return fail(path.error());
+Result<void, RegistryError> change_key(const std::filesystem::path& path, std::string_view key,
+                                       Change change) {
   std::lock_guard lock(store_mutex());
-  Json store = load_store(*path);
+  Json store = load_store(path);
   auto entry = find_name(store, key);
   if (entry == store.end() || !entry->is_object()) {
     if (entry != store.end()) store.erase(entry);
@@ -88,11 +87,12 @@ Result<void, RegistryError> change_key(std::string_view key, Change change) {
     entry = find_name(store, key);
   }
   change(*entry);
-  return save_store(*path, store);
+  return save_store(path, store);
 }
 
-Result<void, RegistryError> set_value(std::string_view key, std::string_view name, Json value) {
-  return change_key(key, [&](Json& values) {
+Result<void, RegistryError> set_value(const UserRegistryKey::State& state, std::string_view name,
+                                      Json value) {
+  return change_key(state.store, state.path, [&](Json& values) {
     const auto existing = find_name(values, name);
     if (existing != values.end()) values.erase(existing);
     values[std::string(name)] = std::move(value);
@@ -100,8 +100,9 @@ Result<void, RegistryError> set_value(std::string_view key, std::string_view nam
 }
 
 // The stored value object of the given type, or nothing.
-std::optional<Json> read_value(std::string_view key, std::string_view name, std::string_view type) {
-  const auto path = store_path();
+std::optional<Json> read_value(const Environment& environment, std::string_view key,
+                               std::string_view name, std::string_view type) {
+  const auto path = store_path(environment);
   if (!path) return std::nullopt;
   std::lock_guard lock(store_mutex());
   Json store = load_store(*path);
@@ -124,41 +125,46 @@ UserRegistryKey::UserRegistryKey(UserRegistryKey&&) noexcept = default;
 UserRegistryKey& UserRegistryKey::operator=(UserRegistryKey&&) noexcept = default;
 UserRegistryKey::~UserRegistryKey() = default;
 
-Result<UserRegistryKey, RegistryError> UserRegistryKey::create(std::string_view path) {
+Result<UserRegistryKey, RegistryError> UserRegistryKey::create(const Environment& environment,
+                                                               std::string_view path) {
   if (path.empty()) return fail(RegistryError{EINVAL, "empty key name"});
-  const auto created = change_key(path, [](Json&) {});
+  auto store = store_path(environment);
+  if (!store) return fail(store.error());
+  const auto created = change_key(*store, path, [](Json&) {});
   if (!created) return fail(created.error());
-  return UserRegistryKey(std::make_unique<State>(State{std::string(path)}));
+  return UserRegistryKey(std::make_unique<State>(State{std::move(*store), std::string(path)}));
 }
 
 Result<void, RegistryError> UserRegistryKey::set_text(std::string_view name,
                                                       std::string_view text) {
-  return set_value(state_->path, name, Json{{"type", kTextType}, {"data", text}});
+  return set_value(*state_, name, Json{{"type", kTextType}, {"data", text}});
 }
 
 Result<void, RegistryError> UserRegistryKey::set_number(std::string_view name,
                                                         std::uint32_t value) {
-  return set_value(state_->path, name, Json{{"type", kNumberType}, {"data", value}});
+  return set_value(*state_, name, Json{{"type", kNumberType}, {"data", value}});
 }
 
-std::optional<std::string> read_user_text(std::string_view key, std::string_view name) {
-  const auto data = read_value(key, name, kTextType);
+std::optional<std::string> read_user_text(const Environment& environment, std::string_view key,
+                                          std::string_view name) {
+  const auto data = read_value(environment, key, name, kTextType);
   if (!data || !data->is_string()) return std::nullopt;
   std::string text = data->get<std::string>();
   while (!text.empty() && text.back() == '\0') text.pop_back();
   return text;
 }
 
-std::optional<std::uint32_t> read_user_number(std::string_view key, std::string_view name) {
-  const auto data = read_value(key, name, kNumberType);
+std::optional<std::uint32_t> read_user_number(const Environment& environment, std::string_view key,
+                                              std::string_view name) {
+  const auto data = read_value(environment, key, name, kNumberType);
   if (!data) return std::nullopt;
   const auto number = json_u64(*data);
   if (!number || *number > UINT32_MAX) return std::nullopt;
   return static_cast<std::uint32_t>(*number);
 }
 
-Result<void, RegistryError> delete_user_tree(std::string_view key) {
-  const auto path = store_path();
+Result<void, RegistryError> delete_user_tree(const Environment& environment, std::string_view key) {
+  const auto path = store_path(environment);
   if (!path) return fail(path.error());
   std::lock_guard lock(store_mutex());
   Json store = load_store(*path);

@@ -67,7 +67,8 @@ UserRegistryKey::UserRegistryKey(UserRegistryKey&&) noexcept = default;
 UserRegistryKey& UserRegistryKey::operator=(UserRegistryKey&&) noexcept = default;
 UserRegistryKey::~UserRegistryKey() = default;
 
-Result<UserRegistryKey, RegistryError> UserRegistryKey::create(std::string_view path) {
+Result<UserRegistryKey, RegistryError> UserRegistryKey::create(const Environment&,
+                                                               std::string_view path) {
   auto state = std::make_unique<State>();
   const LSTATUS status =
       RegCreateKeyExW(HKEY_CURRENT_USER, to_wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -94,7 +95,8 @@ Result<void, RegistryError> UserRegistryKey::set_number(std::string_view name,
   return set_raw(state_->key, name, REG_DWORD, data, sizeof data);
 }
 
-std::optional<std::string> read_user_text(std::string_view key, std::string_view name) {
+std::optional<std::string> read_user_text(const Environment&, std::string_view key,
+                                          std::string_view name) {
   const auto raw = read_raw(key, name);
   if (!raw) return std::nullopt;
   const auto& [type, data] = *raw;
@@ -112,7 +114,8 @@ std::optional<std::string> read_user_text(std::string_view key, std::string_view
   return utf16_to_utf8(text);
 }
 
-std::optional<std::uint32_t> read_user_number(std::string_view key, std::string_view name) {
+std::optional<std::uint32_t> read_user_number(const Environment&, std::string_view key,
+                                              std::string_view name) {
   const auto raw = read_raw(key, name);
   if (!raw || raw->first != REG_DWORD || raw->second.size() != 4) return std::nullopt;
   const auto& data = raw->second;
@@ -120,7 +123,7 @@ std::optional<std::uint32_t> read_user_number(std::string_view key, std::string_
          (static_cast<std::uint32_t>(data[2]) << 16) | (static_cast<std::uint32_t>(data[3]) << 24);
 }
 
-Result<void, RegistryError> delete_user_tree(std::string_view key) {
+Result<void, RegistryError> delete_user_tree(const Environment&, std::string_view key) {
   const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, to_wide(key).c_str());
   if (status != ERROR_SUCCESS) return fail(registry_error(status));
   return {};

@@ -28,8 +28,9 @@ Result<void, UpdateError> put_launcher_in_place(const std::filesystem::path& pro
   std::filesystem::copy_file(program, staging, std::filesystem::copy_options::overwrite_existing,
                              error);
   if (error) return fail(disk_failure("copy the launcher", error));
-  // Where programs need an executable mode the copy must be startable whatever the source had.
-  (void)platform::make_executable(staging);
+  // Where programs need an executable mode the copy must be startable whatever the source had;
+  // a failure shows when the launcher is started, so its error code is not kept here.
+  static_cast<void>(platform::make_executable(staging));
   std::filesystem::remove(installed, error);  // usually there is none
   std::filesystem::rename(staging, installed, error);
   if (error) return fail(disk_failure("put the launcher in place", error));
@@ -88,8 +89,9 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
   }
 
   FirstRunInstalled result{installed, make_shortcuts(request, installed, folder, environment)};
-  (void)register_uninstall({"Quarnel of Vormi", build::kLauncherVersion, "Quarnel of Vormi", folder,
-                            installed, size_in_kib(installed)});
+  ignore_error(register_uninstall(
+      environment, {"Quarnel of Vormi", build::kLauncherVersion, "Quarnel of Vormi", folder,
+                    installed, size_in_kib(installed)}));
   return result;
 }
 

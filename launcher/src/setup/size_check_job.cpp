@@ -5,8 +5,8 @@
 namespace quarnel {
 
 SizeResult check_install_size(const LauncherConfig& config, const FetchFn& fetch) {
-  const auto manifest =
-      fetch_manifest(config.manifest, config.public_key, config.client == ClientKind::unity, fetch);
+  // The first run installs the main client.
+  const auto manifest = fetch_manifest(main_client(config), fetch);
   if (!manifest) return manifest.error();
   if (!manifest->native) return SizeDone{};
   std::uint64_t total = 0;

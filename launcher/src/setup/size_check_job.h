@@ -4,7 +4,7 @@
 
 #include "common/channel.h"
 #include "config/launcher_config.h"
-#include "manifest/signed_manifest.h"
+#include "manifest/fetch_manifest.h"
 #include "setup/folder_check.h"
 
 namespace quarnel {

@@ -1,10 +1,10 @@
 #include "startup/entry.h"
 
 #include "common/file_text.h"
-#include "common/switches.h"
 #include "config/user_settings.h"
 #include "startup/start_options.h"
 #include "text/error_text.h"
+#include "text/start_texts.h"
 
 namespace quarnel {
 namespace {
@@ -77,8 +77,14 @@ int run_modes(EntryContext& context, const Modes& modes, const StartOptions& opt
     return 1;
   }
   config->args.insert(config->args.end(), options.extra_args.begin(), options.extra_args.end());
-  const CliRequest request{*config, program, lang, options.no_start,
-                           choose_client(options, *config)};
+  const CliRequest request{
+      *config,
+      program,
+      lang,
+      options.no_start,
+      choose_client(options, *config),
+      options.verify,
+      options.allow_dev_unity || context.environment.raw("QUARNEL_ALLOW_DEV_UNITY") == "1"};
 
   if (options.cli) {
     if (!modes.command_line) return not_available(err, "the command-line mode");
@@ -98,9 +104,6 @@ Lang language_from_environment(const Environment& environment) {
 }
 
 int run_entry(EntryContext& context, const Modes& modes) {
-  ProcessSwitches& switches = process_switches();
-  if (context.environment.raw("QUARNEL_ALLOW_DEV_UNITY") == "1") switches.allow_dev_unity = true;
-
   const ParsedCommandLine parsed = parse_command_line(context.args);
   if (std::holds_alternative<ShowUsage>(parsed)) {
     context.out << kUsageText << '\n';
@@ -111,15 +114,11 @@ int run_entry(EntryContext& context, const Modes& modes) {
     return 2;
   }
   if (const auto* bad = std::get_if<BadArgument>(&parsed)) {
-    const bool en = language_from_environment(context.environment) == Lang::en;
-    context.err << (en ? "quarnel-launcher: argument " : "quarnel-launcher: o argumento ")
-                << bad->index
-                << (en ? " is not valid UTF-8 text\n" : " não é texto UTF-8 válido\n");
+    context.err << invalid_argument_text(bad->index, language_from_environment(context.environment))
+                << '\n';
     return 1;
   }
   const StartOptions& options = std::get<StartOptions>(parsed);
-  if (options.verify) switches.verify_all = true;
-  if (options.allow_dev_unity) switches.allow_dev_unity = true;
 
   const Lang lang = options.lang.value_or(language_from_environment(context.environment));
   return run_modes(context, modes, options, lang);

@@ -25,6 +25,8 @@ struct CliRequest {
   Lang lang;
   bool no_start;
   ClientKind client;
+  bool verify = false;           // "--verify": hash every installed file again
+  bool allow_dev_unity = false;  // "--allow-dev-unity" or QUARNEL_ALLOW_DEV_UNITY=1
 };
 
 // The modes the entry can hand a run to. Each is a separate function so that a build, or a

@@ -27,7 +27,7 @@ struct StartOptions {
 
 inline constexpr const char* kUsageText =
     "quarnel-launcher [--cli] [--no-start] [--dir FOLDER] [--lang pt|en] [--client main|unity] "
-    "[--allow-dev-unity] [--verify]";
+    "[--allow-dev-unity] [--verify] [--play-local [--build N]] [--uninstall [--yes]]";
 
 // What the command line asks for before any mode runs.
 struct ShowUsage {};

@@ -8,8 +8,9 @@
 namespace quarnel {
 namespace {
 
-std::optional<std::filesystem::path> shell_folder(std::string_view value_name) {
-  const auto value = platform::read_user_text(kShellFoldersKey, value_name);
+std::optional<std::filesystem::path> shell_folder(const Environment& environment,
+                                                  std::string_view value_name) {
+  const auto value = platform::read_user_text(environment, kShellFoldersKey, value_name);
   // An empty value names no folder; taken as one it would mean the working folder.
   if (!value || value->empty()) return std::nullopt;
   return path_from_text(*value);
@@ -42,13 +43,13 @@ std::optional<std::filesystem::path> existing_desktop_under(const Environment& e
 }  // namespace
 
 std::optional<std::filesystem::path> desktop_folder(const Environment& environment) {
-  if (auto folder = shell_folder("Desktop")) return folder;
+  if (auto folder = shell_folder(environment, "Desktop")) return folder;
   if (auto folder = existing_desktop_under(environment, "OneDrive")) return folder;
   return existing_desktop_under(environment, "USERPROFILE");
 }
 
 std::optional<std::filesystem::path> start_menu_folder(const Environment& environment) {
-  if (auto folder = shell_folder("Programs")) return folder;
+  if (auto folder = shell_folder(environment, "Programs")) return folder;
   const auto app_data = variable_folder(environment, "APPDATA");
   if (!app_data) return std::nullopt;
   return *app_data / "Microsoft" / "Windows" / "Start Menu" / "Programs";

@@ -155,7 +155,8 @@ UninstallSystem system_for_uninstall() {
   };
   system.leave_delayed_removal = [](const std::filesystem::path& program,
                                     const std::filesystem::path& folder) {
-    (void)platform::start_delayed_removal(program, folder);
+    // Nothing is left to do if it cannot start: the files are already gone (a bool, no error).
+    static_cast<void>(platform::start_delayed_removal(program, folder));
   };
   system.environment = Environment(platform::process_environment());
   system.out = &std::cout;
@@ -179,7 +180,7 @@ UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem
   remove_unity_client(folder, removed);
   remove_config_files(folder, removed);
   remove_shortcuts(system.environment, removed);
-  unregister_uninstall();
+  ignore_error(unregister_uninstall(system.environment));
   const std::filesystem::path game_folder = folder_path(folder);
   system.leave_delayed_removal(program_to_remove(game_folder, request.program), game_folder);
   if (system.out != nullptr) *system.out << "removed " << removed.size() << " item(s)\n";

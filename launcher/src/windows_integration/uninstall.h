@@ -21,7 +21,7 @@ struct UninstallSystem {
   // Leaves the command that deletes the program and then the emptied folder after the exit.
   std::function<void(const std::filesystem::path& program, const std::filesystem::path& folder)>
       leave_delayed_removal;
-  Environment environment;  // for the shortcut folders
+  Environment environment;  // for the shortcut folders and the registry
   std::ostream* out = nullptr;
   std::ostream* err = nullptr;
 };

@@ -5,9 +5,10 @@
 namespace quarnel {
 namespace {
 
-Result<void, platform::RegistryError> write_values(std::string_view key_path,
+Result<void, platform::RegistryError> write_values(const Environment& environment,
+                                                   std::string_view key_path,
                                                    const std::vector<RegistryValue>& values) {
-  auto key = platform::UserRegistryKey::create(key_path);
+  auto key = platform::UserRegistryKey::create(environment, key_path);
   if (!key) return fail(key.error());
   for (const RegistryValue& value : values) {
     const auto* text = std::get_if<std::string>(&value.data);
@@ -36,16 +37,20 @@ std::vector<RegistryValue> uninstall_key_values(const UninstallEntry& entry) {
   };
 }
 
-Result<void, platform::RegistryError> register_uninstall(const UninstallEntry& entry) {
-  if (auto written = write_values(kUninstallKey, uninstall_key_values(entry)); !written) {
+Result<void, platform::RegistryError> register_uninstall(const Environment& environment,
+                                                         const UninstallEntry& entry) {
+  if (auto written = write_values(environment, kUninstallKey, uninstall_key_values(entry));
+      !written) {
     return written;
   }
-  return write_values(kProductKey, {{"InstallDir", display_path(entry.install_location)}});
+  return write_values(environment, kProductKey,
+                      {{"InstallDir", display_path(entry.install_location)}});
 }
 
-void unregister_uninstall() {
-  (void)platform::delete_user_tree(kUninstallKey);
-  (void)platform::delete_user_tree(kProductKey);
+Result<void, platform::RegistryError> unregister_uninstall(const Environment& environment) {
+  auto uninstall_key = platform::delete_user_tree(environment, kUninstallKey);
+  auto product_key = platform::delete_user_tree(environment, kProductKey);
+  return uninstall_key ? product_key : uninstall_key;
 }
 
 }  // namespace quarnel

@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "common/environment.h"
 #include "common/result.h"
 #include "platform/registry.h"
 
@@ -41,9 +42,11 @@ std::vector<RegistryValue> uninstall_key_values(const UninstallEntry& entry);
 
 // Writes the uninstall key, then InstallDir under the product key; stops at the first failure,
 // leaving the values before it written.
-Result<void, platform::RegistryError> register_uninstall(const UninstallEntry& entry);
+Result<void, platform::RegistryError> register_uninstall(const Environment& environment,
+                                                         const UninstallEntry& entry);
 
-// Deletes both keys with everything under them, the uninstall key first; failures are ignored.
-void unregister_uninstall();
+// Deletes both keys with everything under them, the uninstall key first, the second even when the
+// first fails; the error is the first failure.
+Result<void, platform::RegistryError> unregister_uninstall(const Environment& environment);
 
 }  // namespace quarnel

@@ -6,7 +6,7 @@
 
 #include "common/result.h"
 
-namespace quarnel {
+namespace quarnel::platform {
 
 // Which step of an atomic replacement failed.
 struct ReplaceFailure {
@@ -22,4 +22,4 @@ std::filesystem::path temporary_sibling(const std::filesystem::path& target);
 Result<void, ReplaceFailure> replace_file_atomically(const std::filesystem::path& target,
                                                      std::string_view text);
 
-}  // namespace quarnel
+}  // namespace quarnel::platform

@@ -1,8 +1,8 @@
-#include "common/atomic_file.h"
+#include "platform/atomic_file.h"
 
 #include "platform/file_sync.h"
 
-namespace quarnel {
+namespace quarnel::platform {
 
 std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
   std::filesystem::path temporary = target;
@@ -13,7 +13,7 @@ std::filesystem::path temporary_sibling(const std::filesystem::path& target) {
 Result<void, ReplaceFailure> replace_file_atomically(const std::filesystem::path& target,
                                                      std::string_view text) {
   const std::filesystem::path temporary = temporary_sibling(target);
-  if (const std::error_code error = platform::write_file_durably(temporary, text)) {
+  if (const std::error_code error = write_file_durably(temporary, text)) {
     return fail(ReplaceFailure{ReplaceFailure::Step::write, error});
   }
   std::error_code error;
@@ -22,4 +22,4 @@ Result<void, ReplaceFailure> replace_file_atomically(const std::filesystem::path
   return {};
 }
 
-}  // namespace quarnel
+}  // namespace quarnel::platform

@@ -1,0 +1,23 @@
+#include "config/client_target.h"
+
+namespace quarnel {
+
+ClientTarget main_client(const LauncherConfig& config) {
+  return {ClientKind::main, config.folder,     config.manifest, config.game,
+          config.args,      config.public_key, config.baseline, FileLayout::flat};
+}
+
+std::optional<ClientTarget> for_client(const LauncherConfig& config, ClientKind client) {
+  if (client == ClientKind::main) return main_client(config);
+  if (!config.unity_manifest) return std::nullopt;
+  return ClientTarget{ClientKind::unity,
+                      config.folder / "unity",
+                      *config.unity_manifest,
+                      config.unity_game,
+                      {},
+                      config.public_key,
+                      0,
+                      FileLayout::tree};
+}
+
+}  // namespace quarnel

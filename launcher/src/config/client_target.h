@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/kinds.h"
+#include "config/launcher_config.h"
+
+namespace quarnel {
+
+// What one game client installs and starts: its folder, where its release is published, its
+// program and arguments, the key its releases are signed with, and how its files are laid out.
+struct ClientTarget {
+  ClientKind client = ClientKind::main;
+  std::filesystem::path folder;
+  std::string manifest;
+  std::string game;
+  std::vector<std::string> args;
+  std::array<std::uint8_t, 32> public_key{};
+  std::uint64_t baseline = 0;  // the version the folder holds without any install state
+  FileLayout layout = FileLayout::flat;
+
+  bool operator==(const ClientTarget&) const = default;
+};
+
+// The main client: the game folder itself, flat, with the configured program and arguments.
+ClientTarget main_client(const LauncherConfig& config);
+
+// The target of one client; nothing when the Unity client has no manifest address. The Unity
+// client lives in the folder "unity" as a tree, with no arguments and no baseline.
+std::optional<ClientTarget> for_client(const LauncherConfig& config, ClientKind client);
+
+}  // namespace quarnel

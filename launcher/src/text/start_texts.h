@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "common/kinds.h"
+
+namespace quarnel {
+
+// Why the command line was refused before any mode ran: the argument at `index` (the program
+// name being 0) is not valid UTF-8. Written to standard error.
+std::string invalid_argument_text(std::size_t index, Lang lang);
+
+}  // namespace quarnel
