@@ -57,7 +57,7 @@ struct Fixture {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges() const {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> asked;
     for (const auto& call : transport.calls()) {
-      if (call.operation == "download_range") asked.emplace_back(call.start, call.end);
+      if (call.operation == "stream_range") asked.emplace_back(call.start, call.end);
     }
     std::sort(asked.begin(), asked.end());
     return asked;
@@ -251,7 +251,7 @@ TEST(PieceDownload, WithoutRangeSupportTheFileComesWhole) {
   const FileEntry entry = pieced_entry("big.pak", content, kMiB);
   f.serve(entry, content);
   ASSERT_TRUE(f.download(entry));
-  EXPECT_EQ(f.transport.count("download_range"), 0u);
+  EXPECT_EQ(f.transport.count("stream_range"), 0u);
   EXPECT_EQ(f.transport.count("download"), 1u);
 }
 
@@ -265,7 +265,7 @@ TEST(PieceDownload, AServerThatIgnoresRangesGivesTheFileWhole) {
   ASSERT_TRUE(f.download(entry));
   EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
   // No range is asked for twice, since no retry can help.
-  EXPECT_LE(f.transport.count("download_range"), 3u);
+  EXPECT_LE(f.transport.count("stream_range"), 3u);
   EXPECT_EQ(f.transport.count("download"), 1u);
   EXPECT_EQ(f.transport.calls().back().expected_size, content.size());
   EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks")));

@@ -87,6 +87,15 @@ std::vector<std::string> download_range_arguments(const std::string& url, std::u
   return arguments;
 }
 
+std::vector<std::string> stream_range_arguments(const std::string& url, std::uint64_t start,
+                                                std::uint64_t end, std::uint32_t max_seconds) {
+  auto arguments = base_arguments(url);
+  const auto bounds = limits(end - start, max_seconds);
+  arguments.insert(arguments.end(), bounds.begin(), bounds.end());
+  append(arguments, {"-r", std::to_string(start) + "-" + std::to_string(end - 1)});
+  return arguments;
+}
+
 bool is_transfer_url(const std::string& url) {
   return url.starts_with("http://") || url.starts_with("https://");
 }

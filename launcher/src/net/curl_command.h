@@ -34,6 +34,10 @@ std::vector<std::string> download_range_arguments(const std::string& url, std::u
                                                   const std::filesystem::path& destination,
                                                   std::uint32_t max_seconds);
 
+// The bytes [start, end) to standard output, followed by the status; end must be above start.
+std::vector<std::string> stream_range_arguments(const std::string& url, std::uint64_t start,
+                                                std::uint64_t end, std::uint32_t max_seconds);
+
 // Whether the address may be handed to curl: it must start with "http://" or "https://", so it
 // can never be read as an option or name another protocol.
 bool is_transfer_url(const std::string& url);
