@@ -136,4 +136,18 @@ Result<void, TransferError> FakeTransport::stream_range(const std::string& url, 
   return {};
 }
 
+Result<void, TransferError> FakeTransport::download_batch(const std::vector<BatchFile>& files) {
+  for (const BatchFile& file : files) {
+    const Call call{"download_batch", file.url, 0, 0, file.size};
+    auto body = answer(call);
+    if (!body) continue;
+    const std::string bytes = tampered(call, std::move(*body));
+    // Like curl's size cap: a file larger than allowed is not kept.
+    if (bytes.size() <= file.size) {
+      static_cast<void>(write_file(file.destination, bytes, std::ios::trunc, ProgressFn()));
+    }
+  }
+  return {};
+}
+
 }  // namespace quarnel

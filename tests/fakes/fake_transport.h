@@ -56,6 +56,8 @@ class FakeTransport : public Transport {
                                              const ProgressFn& progress) override;
   Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
                                            std::uint64_t end, const ByteSink& sink) override;
+  // Records one "download_batch" call per file, with its address and size.
+  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) override;
 
  private:
   Result<std::string, TransferError> answer(const Call& call);

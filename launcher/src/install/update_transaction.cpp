@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chunked/download_file.h"
+#include "chunked/small_file_batch.h"
 #include "chunked/stage_paths.h"
 #include "common/file_text.h"
 #include "common/text.h"
@@ -96,10 +97,14 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
                                             std::uint64_t total) const {
   std::uint64_t done = 0;
   std::uint64_t files_done = 0;
-  for (const FileEntry& entry : downloads) {
-    send(progress::FileStarted{entry.path});
+  std::size_t batched_until = 0;
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    const FileEntry& entry = downloads[i];
     DownloadContext context{transport_, options_.download, client_.manifest, data_, done,
                             total,      progress_};
+    // Small files arrive many at a time; each is still verified, or fetched alone, below.
+    if (i >= batched_until) batched_until = prefetch_small_files(context, downloads, i);
+    send(progress::FileStarted{entry.path});
     context.installed = installed_path(entry, launcher);
     if (auto fetched = download_file(context, entry); !fetched) return fetched;
     done += entry.size;

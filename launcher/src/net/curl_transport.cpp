@@ -52,6 +52,15 @@ std::error_code create_if_missing(const std::filesystem::path& path) {
   return {};
 }
 
+std::error_code write_whole_file(const std::filesystem::path& path, const std::string& text) {
+  errno = 0;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) return {errno != 0 ? errno : EIO, std::generic_category()};
+  return {};
+}
+
 TransferError oversized(std::uint64_t max_size, bool is_range) {
   return TransferError{"the server sent more than " + std::to_string(max_size) + " bytes",
                        std::nullopt, is_range};
@@ -190,6 +199,46 @@ Result<void, TransferError> CurlTransport::stream_range(const std::string& url, 
   if (splitter.overflowed()) return fail(oversized(end - start, true));
   if (child->exit_code() != 0) {
     return fail(curl_failure(child->exit_code(), written_status, child->errors()));
+  }
+  return {};
+}
+
+Result<void, TransferError> CurlTransport::download_batch(const std::vector<BatchFile>& files) {
+  if (files.empty()) return {};
+  std::vector<BatchEntry> entries;
+  entries.reserve(files.size());
+  for (const BatchFile& file : files) {
+    if (!is_transfer_url(file.url)) return fail(refused_url(file.url));
+    remove_ignoring_errors(file.destination);
+    entries.push_back(
+        {file.url, file.destination, file.size, transfer_time_limit(file.size, pace_)});
+  }
+  std::filesystem::path config = files.front().destination;
+  config += ".batch";
+  if (const std::error_code error = write_whole_file(config, batch_config(entries))) {
+    return fail(TransferError{system_text(error), std::nullopt});
+  }
+  auto child = start_curl(batch_arguments(config), platform::ChildInput::null_device);
+  if (!child) {
+    remove_ignoring_errors(config);
+    return fail(start_failure(child.error()));
+  }
+  // A server that sends more than a file may have is stopped before it fills the disk; the
+  // pipes are drained during each pause.
+  auto ended = child->wait_for(std::chrono::milliseconds(0));
+  while (ended && !*ended) {
+    for (const BatchFile& file : files) {
+      if (size_or_zero(file.destination) > file.size) {
+        static_cast<void>(child->terminate());
+        break;
+      }
+    }
+    ended = child->wait_for(kOverflowCheck);
+  }
+  remove_ignoring_errors(config);
+  if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
+  for (const BatchFile& file : files) {
+    if (size_or_zero(file.destination) > file.size) remove_ignoring_errors(file.destination);
   }
   return {};
 }

@@ -32,6 +32,7 @@ class CurlTransport : public Transport {
                                              const ProgressFn& progress) override;
   Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
                                            std::uint64_t end, const ByteSink& sink) override;
+  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) override;
 
  private:
   // What run_download is to watch for besides the child's end.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/result.h"
 
@@ -28,6 +29,13 @@ using ProgressFn = std::function<void(std::uint64_t)>;
 // Receives the bytes of a streamed range as they arrive: in order, one call at a time, possibly
 // on a thread of the transport's own.
 using ByteSink = std::function<void(std::string_view)>;
+
+// One file of a batch: its address, where it goes, and the most bytes it may have.
+struct BatchFile {
+  std::string url;
+  std::filesystem::path destination;
+  std::uint64_t size = 0;
+};
 
 // Every network transfer of the launcher goes through this interface.
 class Transport {
@@ -57,6 +65,10 @@ class Transport {
   // them; whatever arrived went to the sink, also when the transfer then fails.
   virtual Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
                                                    std::uint64_t end, const ByteSink& sink) = 0;
+  // Many small files at once, each from nothing to its destination and bounded by its size
+  // and time like `download`. Each file may or may not have arrived whatever the result, which
+  // only says whether the batch could run at all: the caller checks every file.
+  virtual Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) = 0;
 };
 
 }  // namespace quarnel
