@@ -25,6 +25,7 @@ cmake --build "$build" --target bench_noop_check quarnel-launcher quarnel-publis
   quarnel-demo-game >/dev/null
 
 work=$(mktemp -d)
+chmod 755 "$work"  # nginx workers read the release as another user
 cleanup() {
   [ -f "$work/nginx/nginx.pid" ] && kill "$(cat "$work/nginx/nginx.pid")" 2>/dev/null || true
   rm -rf "$work"
@@ -99,7 +100,7 @@ sha=$(sha256sum "$work/big/big.pack" | cut -c1-64)
 url="$base/updates/big/native/${sha:0:2}/$sha"
 fresh_out() { rm -rf "$work/out"; mkdir -p "$work/out"; }
 printf 'curl -o + openssl dgst   '
-measure fresh_out sh -c "curl -s -o '$work/out/f' '$url' && openssl dgst -sha256 '$work/out/f'"
+measure fresh_out sh -c "curl -sf -o '$work/out/f' '$url' && openssl dgst -sha256 '$work/out/f'"
 printf 'aria2c -x4 -k8M          '
 measure fresh_out aria2c -q -x4 -s4 -k8M --file-allocation=none -d "$work/out" -o f "$url"
 rm -rf "$work/out"
@@ -126,25 +127,30 @@ measure back_to_v1 "$work/game/QuarnelLauncher.exe" --cli --no-start --lang en
 echo "requests for the new file in the last run: $(grep -c "$sha2" "$work/nginx/access.log" || true)"
 rm -rf "$work/game" "$work/game-v1" "$work/big"
 
-echo "== 3. First install of 4096 files of 16 KiB"
-mkdir -p "$work/tree"
-for i in $(seq -w 0 4095); do head -c 16384 /dev/urandom >"$work/tree/f$i.pack"; done
+echo "== 3. First install of 4095 files of 16 KiB and the game (the Unity client's tree)"
+mkdir -p "$work/tree/Data"
+for d in $(seq -w 0 15); do
+  mkdir -p "$work/tree/Data/d$d"
+  for i in $(seq -w 0 255); do head -c 16384 /dev/urandom >"$work/tree/Data/d$d/f$i.bin"; done
+done
+rm "$work/tree/Data/d15/f255.bin"  # the tree holds at most 4096 files, the game program included
 cp "$build/tools/quarnel-demo-game" "$work/tree/Vormi.exe"
-publish "$work/tree" 1 tree
+"$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/tree" \
+  --out "$work/server/updates/unity" --version 1 --package 1 --game Vormi.exe --layout tree \
+  >/dev/null
 : >"$work/aria2-list"
-for f in "$work"/tree/*.pack; do
-  s=$(sha256sum "$f" | cut -c1-64)
-  printf '%s\n  out=%s\n' "$base/updates/tree/native/${s:0:2}/$s" "$(basename "$f")" \
-    >>"$work/aria2-list"
+(cd "$work/tree" && find Data -type f) | while read -r f; do
+  s=$(sha256sum "$work/tree/$f" | cut -c1-64)
+  printf '%s\n  out=%s\n' "$base/updates/unity/native/${s:0:2}/$s" "$f" >>"$work/aria2-list"
 done
 printf 'aria2c -j4 -i list       '
 measure fresh_out aria2c -q -j4 --file-allocation=none -d "$work/out" -i "$work/aria2-list"
 rm -rf "$work/out"
-fresh_tree() { game_folder "$work/game" tree; }
+fresh_tree() { game_folder "$work/game" live; }
 printf 'launcher                 '
-measure fresh_tree "$work/game/QuarnelLauncher.exe" --cli --no-start --lang en
+measure fresh_tree "$work/game/QuarnelLauncher.exe" --cli --no-start --client unity --lang en
 
 echo "== 4. No-op check of 4096 files"
 printf 'launcher up-to-date run  '
-measure nothing "$work/game/QuarnelLauncher.exe" --cli --no-start --lang en
+measure nothing "$work/game/QuarnelLauncher.exe" --cli --no-start --client unity --lang en
 "$build/bench/bench_noop_check"

@@ -1,5 +1,6 @@
 #include "chunked/in_order_hasher.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace quarnel {
@@ -12,35 +13,45 @@ constexpr std::size_t kReadBlock = 1048576;
 InOrderHasher::InOrderHasher(std::vector<std::uint64_t> piece_lengths, std::uint64_t memory_budget,
                              platform::PositionalFile& file)
     : lengths_(std::move(piece_lengths)),
-      budget_(memory_budget),
+      slot_size_(static_cast<std::size_t>(
+          lengths_.empty() ? 0 : *std::max_element(lengths_.begin(), lengths_.end()))),
       file_(file),
       done_(lengths_.size(), false),
-      kept_(lengths_.size()) {}
-
-bool InOrderHasher::reserve(std::uint64_t length) {
-  std::lock_guard lock(mutex_);
-  if (length > budget_ - reserved_) return false;
-  reserved_ += length;
-  return true;
+      kept_(lengths_.size()) {
+  const std::uint64_t count =
+      slot_size_ == 0 ? 0 : std::min<std::uint64_t>(memory_budget / slot_size_, lengths_.size());
+  slots_.resize(static_cast<std::size_t>(count));
+  for (std::size_t i = slots_.size(); i > 0; --i) free_slots_.push_back(i - 1);
 }
 
-void InOrderHasher::release(std::uint64_t length) {
+std::optional<std::size_t> InOrderHasher::take_slot() {
   std::lock_guard lock(mutex_);
-  reserved_ -= std::min(length, reserved_);
+  if (free_slots_.empty()) return std::nullopt;
+  const std::size_t taken = free_slots_.back();
+  free_slots_.pop_back();
+  if (!slots_[taken]) slots_[taken].reset(new char[slot_size_]);
+  return taken;
 }
 
-void InOrderHasher::piece_done(std::size_t index, std::optional<std::string> kept) {
+char* InOrderHasher::slot(std::size_t index) { return slots_[index].get(); }
+
+void InOrderHasher::give_back(std::size_t slot) {
+  std::lock_guard lock(mutex_);
+  free_slots_.push_back(slot);
+}
+
+void InOrderHasher::piece_done(std::size_t index, std::optional<std::size_t> slot) {
   {
     std::lock_guard lock(mutex_);
     done_[index] = true;
-    kept_[index] = std::move(kept);
+    kept_[index] = slot;
     // The thread already hashing at the cursor will come to this piece.
     if (advancing_) return;
     advancing_ = true;
   }
   for (;;) {
     std::size_t next;
-    std::optional<std::string> bytes;
+    std::optional<std::size_t> held;
     {
       std::lock_guard lock(mutex_);
       if (cursor_ == lengths_.size() || !done_[cursor_] || error_) {
@@ -48,23 +59,22 @@ void InOrderHasher::piece_done(std::size_t index, std::optional<std::string> kep
         return;
       }
       next = cursor_;
-      bytes = std::move(kept_[next]);
+      held = kept_[next];
       kept_[next].reset();
     }
     // Only the advancing thread touches the digest, so it is fed outside the lock.
-    const bool was_kept = bytes.has_value();
-    const std::error_code error = hash_piece(next, std::move(bytes));
+    const std::error_code error = hash_piece(next, held);
     std::lock_guard lock(mutex_);
-    if (was_kept) reserved_ -= std::min(lengths_[next], reserved_);
+    if (held) free_slots_.push_back(*held);
     if (error) error_ = error;
     cursor_offset_ += lengths_[next];
     ++cursor_;
   }
 }
 
-std::error_code InOrderHasher::hash_piece(std::size_t index, std::optional<std::string> kept) {
-  if (kept) {
-    whole_.update(kept->data(), kept->size());
+std::error_code InOrderHasher::hash_piece(std::size_t index, std::optional<std::size_t> slot) {
+  if (slot) {
+    whole_.update(slots_[*slot].get(), static_cast<std::size_t>(lengths_[index]));
     return {};
   }
   const std::unique_ptr<char[]> block(new char[kReadBlock]);

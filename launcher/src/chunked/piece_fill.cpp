@@ -1,5 +1,7 @@
 #include "chunked/piece_fill.h"
 
+#include <cstring>
+
 namespace quarnel {
 
 PieceFill::PieceFill(platform::PositionalFile& target, const Piece& piece, InOrderHasher& whole,
@@ -9,13 +11,12 @@ PieceFill::PieceFill(platform::PositionalFile& target, const Piece& piece, InOrd
       whole_(whole),
       progress_(progress),
       write_(write == Write::yes),
-      keeps_(whole.reserve(piece.length)) {
-  if (keeps_) kept_.reserve(static_cast<std::size_t>(piece.length));
+      slot_(whole.take_slot()) {
   progress_ = 0;
 }
 
 PieceFill::~PieceFill() {
-  if (keeps_ && !handed_over_) whole_.release(piece_.length);
+  if (slot_ && !handed_over_) whole_.give_back(*slot_);
 }
 
 void PieceFill::take(std::string_view bytes) {
@@ -31,7 +32,7 @@ void PieceFill::take(std::string_view bytes) {
     if (write_error_) return;
   }
   hasher_.update(bytes.data(), bytes.size());
-  if (keeps_) kept_.append(bytes);
+  if (slot_) std::memcpy(whole_.slot(*slot_) + received_, bytes.data(), bytes.size());
   received_ += bytes.size();
   progress_ = received_;
 }
@@ -43,11 +44,7 @@ bool PieceFill::verified() {
 void PieceFill::hand_over() {
   handed_over_ = true;
   progress_ = piece_.length;
-  if (keeps_) {
-    whole_.piece_done(piece_.index, std::move(kept_));
-  } else {
-    whole_.piece_done(piece_.index, std::nullopt);
-  }
+  whole_.piece_done(piece_.index, slot_);
 }
 
 }  // namespace quarnel

@@ -49,12 +49,11 @@ class PieceFill {
   InOrderHasher& whole_;
   std::atomic<std::uint64_t>& progress_;
   bool write_;
-  bool keeps_;
+  std::optional<std::size_t> slot_;  // where the bytes are kept for the whole-file hash
   bool handed_over_ = false;
   bool too_long_ = false;
   std::uint64_t received_ = 0;
   std::error_code write_error_;
-  std::string kept_;
   Sha256Hasher hasher_;
 };
 
