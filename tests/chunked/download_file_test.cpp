@@ -39,15 +39,17 @@ struct Fixture {
   FakeTransport transport;
   std::vector<UpdateProgress> messages;
   DownloadOptions options{5, 1, 4};
+  std::filesystem::path installed;
 
   Result<void, UpdateError> download(const FileEntry& entry, std::uint64_t done_before = 0) {
-    const DownloadContext context{transport,
-                                  options,
-                                  kManifest,
-                                  folder.path() / ".quarnel_launcher",
-                                  done_before,
-                                  done_before + entry.size,
-                                  [this](const UpdateProgress& m) { messages.push_back(m); }};
+    DownloadContext context{transport,
+                            options,
+                            kManifest,
+                            folder.path() / ".quarnel_launcher",
+                            done_before,
+                            done_before + entry.size,
+                            [this](const UpdateProgress& m) { messages.push_back(m); }};
+    context.installed = installed;
     return download_file(context, entry);
   }
   std::filesystem::path stage() const { return folder.path() / ".quarnel_launcher" / "stage"; }
@@ -57,7 +59,7 @@ struct Fixture {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges() const {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> asked;
     for (const auto& call : transport.calls()) {
-      if (call.operation == "download_range") asked.emplace_back(call.start, call.end);
+      if (call.operation == "stream_range") asked.emplace_back(call.start, call.end);
     }
     std::sort(asked.begin(), asked.end());
     return asked;
@@ -251,7 +253,7 @@ TEST(PieceDownload, WithoutRangeSupportTheFileComesWhole) {
   const FileEntry entry = pieced_entry("big.pak", content, kMiB);
   f.serve(entry, content);
   ASSERT_TRUE(f.download(entry));
-  EXPECT_EQ(f.transport.count("download_range"), 0u);
+  EXPECT_EQ(f.transport.count("stream_range"), 0u);
   EXPECT_EQ(f.transport.count("download"), 1u);
 }
 
@@ -265,7 +267,7 @@ TEST(PieceDownload, AServerThatIgnoresRangesGivesTheFileWhole) {
   ASSERT_TRUE(f.download(entry));
   EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
   // No range is asked for twice, since no retry can help.
-  EXPECT_LE(f.transport.count("download_range"), 3u);
+  EXPECT_LE(f.transport.count("stream_range"), 3u);
   EXPECT_EQ(f.transport.count("download"), 1u);
   EXPECT_EQ(f.transport.calls().back().expected_size, content.size());
   EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks")));
@@ -291,6 +293,105 @@ TEST(PieceDownload, AssemblyFailuresCarryTheSystemsOwnText) {
     const auto result = f.download(entry);
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(), UpdateError::disk(c.detail));
+  }
+}
+
+using Ranges = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
+
+TEST(PieceReuse, OnlyThePiecesThatDifferFromTheInstalledFileAreFetched) {
+  // Five pieces of 1 MiB and a short last one of 100 bytes.
+  const std::string content = pattern(5 * kMiB + 100);
+  const auto changed_at = [&](std::initializer_list<std::uint64_t> offsets) {
+    std::string bytes = content;
+    for (const std::uint64_t offset : offsets) bytes[offset] ^= 0x5a;
+    return bytes;
+  };
+  const struct {
+    const char* name;
+    std::string installed;
+    Ranges fetched;
+  } cases[] = {
+      {"start, middle and the short end changed",
+       changed_at({0, 2 * kMiB + 7, 5 * kMiB + 99}),
+       {{0, kMiB}, {2 * kMiB, 3 * kMiB}, {5 * kMiB, 5 * kMiB + 100}}},
+      {"the file grew: the installed one is its start",
+       content.substr(0, 2 * kMiB + 10),
+       {{2 * kMiB, 3 * kMiB},
+        {3 * kMiB, 4 * kMiB},
+        {4 * kMiB, 5 * kMiB},
+        {5 * kMiB, 5 * kMiB + 100}}},
+      {"the file shrank: the installed one goes on past its end", content + pattern(kMiB, 3), {}},
+      {"one damaged byte in the fourth piece",
+       changed_at({3 * kMiB + 500}),
+       {{3 * kMiB, 4 * kMiB}}},
+      {"nothing in common",
+       pattern(5 * kMiB + 100, 9),
+       {{0, kMiB},
+        {kMiB, 2 * kMiB},
+        {2 * kMiB, 3 * kMiB},
+        {3 * kMiB, 4 * kMiB},
+        {4 * kMiB, 5 * kMiB},
+        {5 * kMiB, 5 * kMiB + 100}}},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+    f.serve(entry, content);
+    f.folder.write("big.pak", c.installed);
+    f.installed = f.folder.path() / "big.pak";
+    ASSERT_TRUE(f.download(entry)) << c.name;
+    EXPECT_EQ(f.ranges(), c.fetched) << c.name;
+    EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content) << c.name;
+    EXPECT_EQ(f.folder.read("big.pak"), c.installed) << c.name;
+    EXPECT_EQ(f.messages.back(),
+              UpdateProgress(progress::BytesDone{content.size(), content.size()}))
+        << c.name;
+  }
+}
+
+// What a run killed at some point of a piece download leaves in the stage, and what the next
+// run must still fetch.
+TEST(PieceDownload, AKilledRunsStageIsResumedWithoutRefetchingVerifiedPieces) {
+  const std::string content = pattern(4 * kMiB + 10);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  const std::string pieces = ".quarnel_launcher/stage/" + entry.sha256 + ".chunks/";
+  const std::string part = ".quarnel_launcher/stage/" + entry.sha256 + ".part";
+  // sha.part with pieces 0 and 2 in place and a half-written piece 1 after them.
+  std::string partial = content.substr(0, 3 * kMiB);
+  std::fill(partial.begin() + kMiB + kMiB / 2, partial.begin() + 2 * kMiB, '\0');
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> stage;
+    Ranges fetched;
+  } cases[] = {
+      {"killed while piece 1 was arriving",
+       {{part, partial}, {pieces + "c0", entry.chunks[0]}, {pieces + "c2", entry.chunks[2]}},
+       {{kMiB, 2 * kMiB}, {3 * kMiB, 4 * kMiB}, {4 * kMiB, 4 * kMiB + 10}}},
+      {"killed while the record of piece 1 was written",
+       {{part, partial}, {pieces + "c0", entry.chunks[0]}, {pieces + "c1.tmp", "d1"}},
+       {{kMiB, 2 * kMiB}, {2 * kMiB, 3 * kMiB}, {3 * kMiB, 4 * kMiB}, {4 * kMiB, 4 * kMiB + 10}}},
+      {"a recorded piece whose bytes are not there is fetched again",
+       {{part, content.substr(0, kMiB)},
+        {pieces + "c0", entry.chunks[0]},
+        {pieces + "c3", entry.chunks[3]}},
+       {{kMiB, 2 * kMiB}, {2 * kMiB, 3 * kMiB}, {3 * kMiB, 4 * kMiB}, {4 * kMiB, 4 * kMiB + 10}}},
+      {"killed after the last piece, before the final rename",
+       {{part, content},
+        {pieces + "c0", entry.chunks[0]},
+        {pieces + "c1", entry.chunks[1]},
+        {pieces + "c2", entry.chunks[2]},
+        {pieces + "c3", entry.chunks[3]},
+        {pieces + "c4", entry.chunks[4]}},
+       {}},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    f.serve(entry, content);
+    for (const auto& [path, bytes] : c.stage) f.folder.write(path, bytes);
+    ASSERT_TRUE(f.download(entry)) << c.name;
+    EXPECT_EQ(f.ranges(), c.fetched) << c.name;
+    EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks"))) << c.name;
   }
 }
 

@@ -111,4 +111,43 @@ Result<void, TransferError> FakeTransport::download_range(const std::string& url
   return write_file(destination, tampered(call, piece), std::ios::trunc, progress);
 }
 
+Result<void, TransferError> FakeTransport::stream_range(const std::string& url, std::uint64_t start,
+                                                        std::uint64_t end, const ByteSink& sink) {
+  if (end <= start) return fail(TransferError{"empty range", std::nullopt});
+  const Call call{"stream_range", url, start, end};
+  auto body = answer(call);
+  {
+    std::lock_guard lock(mutex_);
+    if (range_error_) return fail(*range_error_);
+  }
+  if (!body) return fail(std::move(body).error());
+  const std::string_view bytes(*body);
+  const std::string piece =
+      tampered(call, std::string(start < bytes.size() ? bytes.substr(start, end - start) : ""));
+  // Like the real transport: never more than the range holds.
+  if (piece.size() > end - start) {
+    return fail(TransferError{"the server sent more than " + std::to_string(end - start) + " bytes",
+                              std::nullopt, true});
+  }
+  // In two calls, as a stream arrives in parts.
+  const std::string_view view(piece);
+  sink(view.substr(0, view.size() / 2));
+  sink(view.substr(view.size() / 2));
+  return {};
+}
+
+Result<void, TransferError> FakeTransport::download_batch(const std::vector<BatchFile>& files) {
+  for (const BatchFile& file : files) {
+    const Call call{"download_batch", file.url, 0, 0, file.size};
+    auto body = answer(call);
+    if (!body) continue;
+    const std::string bytes = tampered(call, std::move(*body));
+    // Like curl's size cap: a file larger than allowed is not kept.
+    if (bytes.size() <= file.size) {
+      static_cast<void>(write_file(file.destination, bytes, std::ios::trunc, ProgressFn()));
+    }
+  }
+  return {};
+}
+
 }  // namespace quarnel

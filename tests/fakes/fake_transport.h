@@ -16,7 +16,8 @@ namespace quarnel {
 class FakeTransport : public Transport {
  public:
   struct Call {
-    std::string operation;  // "fetch", "fetch_limited", "download", "download_range"
+    std::string operation;  // "fetch", "fetch_limited", "download", "download_range",
+                            // "stream_range", "download_batch"
     std::string url;
     std::uint64_t start = 0;
     std::uint64_t end = 0;
@@ -53,6 +54,10 @@ class FakeTransport : public Transport {
                                              std::uint64_t end,
                                              const std::filesystem::path& destination,
                                              const ProgressFn& progress) override;
+  Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
+                                           std::uint64_t end, const ByteSink& sink) override;
+  // Records one "download_batch" call per file, with its address and size.
+  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) override;
 
  private:
   Result<std::string, TransferError> answer(const Call& call);

@@ -315,6 +315,32 @@ TEST(RunUpdate, NetworkFailureIsReported) {
   EXPECT_EQ(outcome.error(), UpdateError::network("curl 7: Failed to connect"));
 }
 
+TEST(RunUpdate, SmallFilesComeInOneBatchAndACorruptOneIsFetchedAlone) {
+  Game g;
+  TestRelease release = first_release();
+  release.files.push_back({"north.pack", "north v1"});
+  release.files.push_back({"south.pack", "south v1"});
+  release.publish(g.transport, kManifest);
+  const std::string south_sha = sha256_hex("south v1");
+  g.transport.set_tamper([&](const FakeTransport::Call& call, std::string bytes) {
+    if (call.operation == "download_batch" && call.url.ends_with(south_sha)) bytes[0] ^= 1;
+    return bytes;
+  });
+  const auto outcome = g.run(release);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(g.transport.count("download_batch"), 4u);  // every game file in one batch
+  ASSERT_EQ(g.transport.count("download"), 1u);        // the damaged one again, alone
+  EXPECT_TRUE(g.transport.calls().back().url.ends_with(south_sha));
+  for (const ReleaseFile& file : release.files) {
+    if (file.path == "QuarnelLauncher.exe") continue;
+    EXPECT_EQ(g.read(file.path), file.content) << file.path;
+  }
+  EXPECT_EQ(g.messages.back(), status(RunStatus::UpdateInstalled));
+  EXPECT_NE(
+      std::find(g.messages.begin(), g.messages.end(), UpdateProgress(progress::FilesDone{4, 4})),
+      g.messages.end());
+}
+
 TEST(FreeSpace, CountsWhatTheStageAlreadyHolds) {
   TempFolder folder;
   constexpr std::uint64_t kMiB = 1 << 20;

@@ -268,5 +268,33 @@ TEST_F(CurlAgainstServer, RefusedRequestsReachNoServer) {
   EXPECT_EQ(server_->requests("/doc.txt").value(), 1u);
 }
 
+TEST_F(CurlAgainstServer, ABatchFetchesEveryFileWithinItsBounds) {
+  const std::string name = "with \"quotes\" and \\";
+  const std::filesystem::path folder = work_.path() / name;
+  std::filesystem::create_directories(folder);
+  const auto read_text = [&](const std::filesystem::path& path) {
+    return work_.read(std::filesystem::path(name) / path.filename());
+  };
+  const std::vector<BatchFile> batch = {
+      {url("/doc.json"), folder / "doc", file("doc.json").size()},
+      {url("/four-k.bin"), folder / "four-k", file("four-k.bin").size()},
+      {url("/corrupt.bin"), folder / "corrupt", file("corrupt.bin").size()},
+      {url("/flood.bin"), folder / "flood", file("flood.bin").size()},
+      {url("/missing.bin"), folder / "missing", 100},
+  };
+  ASSERT_TRUE(transport_.download_batch(batch));
+  EXPECT_EQ(read_text(folder / "doc"), file("doc.json"));
+  EXPECT_EQ(read_text(folder / "four-k"), file("four-k.bin"));
+  // Damaged on the way: it arrives as sent, for the caller's hash to refuse.
+  EXPECT_EQ(read_text(folder / "corrupt").size(), file("corrupt.bin").size());
+  EXPECT_NE(read_text(folder / "corrupt"), file("corrupt.bin"));
+  // More than the file may have is never kept, and an error answer leaves no file.
+  std::error_code error;
+  const auto flooded = std::filesystem::file_size(folder / "flood", error);
+  EXPECT_LE(error ? 0 : flooded, file("flood.bin").size());
+  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "doc.batch"));
+}
+
 }  // namespace
 }  // namespace quarnel

@@ -6,12 +6,35 @@
 #include "platform/file_sync.h"
 #include "platform/file_times.h"
 #include "platform/folder_lock.h"
+#include "platform/positional_file.h"
 #include "platform/random_bytes.h"
 #include "platform/remove_tree.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {
 namespace {
+
+TEST(PositionalFile, WritesAndReadsAtOffsetsAndResizes) {
+  TempFolder root;
+  const auto path = root.path() / "assembly.part";
+  auto file = PositionalFile::open(path);
+  ASSERT_TRUE(file) << file.error().message();
+  ASSERT_FALSE(file->write_at(6, "world", 5));
+  ASSERT_FALSE(file->write_at(0, "hello ", 6));
+  char buffer[16] = {};
+  auto got = file->read_at(3, buffer, sizeof buffer);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(std::string(buffer, *got), "lo world");
+  EXPECT_EQ(file->read_at(11, buffer, 4).value(), 0u);
+  ASSERT_FALSE(file->resize(5));
+  EXPECT_EQ(file->size().value(), 5u);
+  ASSERT_FALSE(file->close());
+  EXPECT_EQ(root.read("assembly.part"), "hello");
+  // Opening again keeps the content.
+  auto again = PositionalFile::open(path);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->size().value(), 5u);
+}
 
 TEST(RemoveTree, RemovesNestedAndReadOnlyFilesAndAMissingPathIsNoFailure) {
   TempFolder root;

@@ -58,6 +58,25 @@ TEST(Process, CapturesBothStreamsAndTheExitCodeOfALargeOutput) {
   EXPECT_NE(outcome->errors.find("oops"), std::string::npos);
 }
 
+TEST(Process, AStreamedChildHandsItsOutputToTheSinkInOrder) {
+  std::string streamed;
+  std::size_t calls = 0;
+  auto child =
+      ChildProcess::start("C:\\windows\\system32\\cmd.exe",
+                          {"/C", "for /L %i in (1,1,3000) do @echo line %i& echo oops 1>&2"},
+                          ChildInput::null_device, [&](std::string_view bytes) {
+                            streamed.append(bytes);
+                            ++calls;
+                          });
+  ASSERT_TRUE(child) << child.error().message();
+  ASSERT_TRUE(child->wait());
+  EXPECT_EQ(child->output(), "");
+  EXPECT_GE(calls, 1u);
+  EXPECT_EQ(streamed.substr(0, 8), "line 1\r\n");
+  EXPECT_NE(streamed.find("line 2999\r\nline 3000"), std::string::npos);
+  EXPECT_NE(child->errors().find("oops"), std::string::npos);
+}
+
 TEST(Process, AMissingProgramIsTheSystemsReason) {
   const auto outcome =
       run_process("C:\\no\\such\\curl.exe", {"--version"}, ChildInput::null_device);

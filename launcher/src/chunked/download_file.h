@@ -22,6 +22,9 @@ struct DownloadContext {
   std::uint64_t done_before = 0;  // bytes of the run's files finished before this one
   std::uint64_t total = 0;        // bytes of the whole run
   ProgressReceiver progress;      // receives BytesDone; may be empty
+  // The file this download replaces on disk, if any: its pieces that still hash right are
+  // copied from it instead of being fetched.
+  std::filesystem::path installed = {};
 };
 
 // Brings one listed file into the stage folder as stage/<sha256>, verified. Pieces go in

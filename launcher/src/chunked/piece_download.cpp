@@ -1,197 +1,273 @@
 #include <atomic>
-#include <cerrno>
-#include <fstream>
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "chunked/download_internal.h"
+#include "chunked/in_order_hasher.h"
+#include "chunked/piece_fill.h"
+#include "chunked/piece_record.h"
 #include "common/file_text.h"
+#include "platform/file_reader.h"
+#include "platform/positional_file.h"
 #include "platform/remove_tree.h"
-#include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::download_detail {
 namespace {
 
-constexpr std::size_t kCopyBuffer = 8192;
+// Bytes of verified pieces kept in memory until the whole-file hash reaches them: four 8 MiB
+// pieces in flight fit, and memory stays bounded whatever the file and piece sizes.
+constexpr std::uint64_t kKeptBytesBudget = 32u << 20;
+constexpr std::size_t kReadBlock = 1048576;
+// How often the calling thread reports progress while the pieces arrive.
+constexpr std::chrono::milliseconds kDisplayInterval(40);
 
-struct Piece {
-  std::size_t index;
-  std::uint64_t start;
-  std::uint64_t length;
-  const std::string& sha256;
-};
-
-// What the piece threads share: counters, per-piece progress and the first error.
+// What the piece threads share: counters, per-piece progress, the first error, and the signal
+// that the last thread has ended.
 struct SharedState {
-  explicit SharedState(std::size_t pieces) : progress(pieces) {}
+  explicit SharedState(std::size_t pieces) : progress(pieces), verified(pieces) {}
 
   std::atomic<bool> stop{false};
   std::atomic<bool> ranges_ignored{false};
   std::atomic<std::size_t> next{0};
-  std::atomic<std::size_t> finished{0};
   std::vector<std::atomic<std::uint64_t>> progress;
-  std::mutex error_mutex;
+  std::vector<std::atomic<bool>> verified;
+  std::mutex mutex;  // guards first_error and running
+  std::condition_variable ended;
   std::optional<UpdateError> first_error;
+  std::size_t running = 0;
 
   void record_failure(UpdateError error) {
-    std::lock_guard lock(error_mutex);
+    std::lock_guard lock(mutex);
     if (!first_error) first_error = std::move(error);
     stop = true;
+  }
+  void thread_ended() {
+    {
+      std::lock_guard lock(mutex);
+      --running;
+    }
+    ended.notify_all();
   }
   std::uint64_t progress_sum() const {
     std::uint64_t sum = 0;
     for (const auto& bytes : progress) sum += bytes.load(std::memory_order_relaxed);
     return sum;
   }
+  // The bytes from the file's start that are verified without a gap.
+  std::uint64_t verified_prefix(const std::vector<std::uint64_t>& lengths) const {
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < lengths.size() && verified[i]; ++i) bytes += lengths[i];
+    return bytes;
+  }
 };
 
-// Copies `length` bytes from `offset` of `source` into a new file `target`.
-bool copy_range(const std::filesystem::path& source, std::uint64_t offset, std::uint64_t length,
-                const std::filesystem::path& target) {
-  std::ifstream in(source, std::ios::binary);
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!in || !out || !in.seekg(static_cast<std::streamoff>(offset))) return false;
-  char buffer[kCopyBuffer];
+// Everything the piece steps of one file work with.
+struct PieceJob {
+  const DownloadContext& context;
+  const FileEntry& entry;
+  const StagePaths& paths;
+  const std::string url;
+  platform::PositionalFile& target;
+  InOrderHasher& whole;
+  SharedState& shared;
+  bool has_old_whole;  // sha.part is an earlier whole-file download, not an assembly
+};
+
+// Feeds the piece's range of `source` (from `offset`) into the fill; false when the source
+// holds fewer bytes or cannot be read.
+template <class ReadAt>
+bool fill_from(ReadAt&& read_at, std::uint64_t offset, std::uint64_t length, PieceFill& fill) {
+  const std::unique_ptr<char[]> block(new char[kReadBlock]);
   while (length > 0) {
-    const auto want = static_cast<std::streamsize>(std::min<std::uint64_t>(length, kCopyBuffer));
-    if (!in.read(buffer, want) || !out.write(buffer, want)) return false;
-    length -= static_cast<std::uint64_t>(want);
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(length, kReadBlock));
+    auto got = read_at(offset, block.get(), want);
+    if (!got || *got != want) return false;
+    fill.take(std::string_view(block.get(), want));
+    offset += want;
+    length -= want;
   }
-  out.close();
-  return static_cast<bool>(out);
+  return true;
 }
 
-bool piece_already_verified(const StagePaths& paths, const Piece& piece) {
-  const auto path = paths.piece(piece.index);
-  if (regular_file_size(path) == piece.length) {
-    const auto digest = sha256_file(path);
-    if (digest && *digest == piece.sha256) return true;
+// Takes the piece from a file on disk when its bytes there hash right: `source` holds them at
+// the piece's own offset (`source_offset` = the piece's start), or, for an older stage, alone.
+bool take_from_file(const PieceJob& job, const Piece& piece, const std::filesystem::path& source,
+                    std::uint64_t source_offset) {
+  auto reader = platform::FileReader::open_regular(source);
+  if (!reader) return false;
+  PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
+                 PieceFill::Write::yes);
+  const auto read_at = [&](std::uint64_t offset, char* buffer,
+                           std::size_t size) -> Result<std::size_t, std::error_code> {
+    if (const std::error_code error = reader->seek(offset)) return fail(error);
+    std::size_t total = 0;
+    while (total < size) {
+      auto got = reader->read(buffer + total, size - total);
+      if (!got) return fail(got.error());
+      if (*got == 0) break;
+      total += *got;
+    }
+    return total;
+  };
+  if (!fill_from(read_at, source_offset, piece.length, fill) || !fill.verified() ||
+      record_piece(job.paths, piece.index, piece.sha256)) {
+    job.shared.progress[piece.index] = 0;
+    return false;
   }
-  remove_quietly(path);
+  fill.hand_over();
+  return true;
+}
+
+// Checks the piece where it already lies in the file being assembled; with `record` it is
+// entered in the record of verified pieces before it counts.
+bool take_in_place(const PieceJob& job, const Piece& piece, bool record) {
+  PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
+                 PieceFill::Write::already_in_place);
+  const auto read_at = [&](std::uint64_t offset, char* buffer, std::size_t size) {
+    return job.target.read_at(offset, buffer, size);
+  };
+  if (!fill_from(read_at, piece.start, piece.length, fill) || !fill.verified() ||
+      (record && record_piece(job.paths, piece.index, piece.sha256))) {
+    job.shared.progress[piece.index] = 0;
+    return false;
+  }
+  fill.hand_over();
+  return true;
+}
+
+// A piece verified earlier, salvaged from an earlier whole-file download, kept by an older
+// launcher as a file of its own, or still right in the installed file: no transfer needed.
+bool piece_on_disk(const PieceJob& job, const Piece& piece) {
+  if (piece_recorded(job.paths, piece.index, piece.sha256)) {
+    if (take_in_place(job, piece, false)) return true;
+    remove_quietly(job.paths.piece(piece.index));
+  } else if (regular_file_size(job.paths.piece(piece.index)) == piece.length) {
+    if (take_from_file(job, piece, job.paths.piece(piece.index), 0)) return true;
+    remove_quietly(job.paths.piece(piece.index));
+  }
+  if (job.has_old_whole) {
+    if (const auto held = job.target.size(); held && *held >= piece.start + piece.length) {
+      if (take_in_place(job, piece, true)) return true;
+    }
+  }
+  if (!job.context.installed.empty()) {
+    return take_from_file(job, piece, job.context.installed, piece.start);
+  }
   return false;
 }
 
-// Takes the piece's bytes from an earlier whole-file download when they hash right.
-bool salvage_from_whole(const std::filesystem::path& whole, const StagePaths& paths,
-                        const Piece& piece) {
-  const auto digest = sha256_file_range(whole, piece.start, piece.length);
-  if (!digest || *digest != piece.sha256) return false;
-  if (copy_range(whole, piece.start, piece.length, paths.piece(piece.index))) return true;
-  remove_quietly(paths.piece(piece.index));
-  return false;
+std::string size_message(const Piece& piece, std::size_t piece_count, std::uint64_t size) {
+  return "piece " + std::to_string(piece.index + 1) + " of " + std::to_string(piece_count) + ": " +
+         std::to_string(size) + " of " + std::to_string(piece.length) + " bytes";
 }
 
-Result<void, UpdateError> fetch_piece(const DownloadContext& context, const FileEntry& entry,
-                                      const StagePaths& paths, const Piece& piece,
-                                      std::size_t piece_count, const std::string& url,
-                                      SharedState& shared) {
-  std::atomic<std::uint64_t>& progress = shared.progress[piece.index];
-  const auto part = paths.piece_part(piece.index);
-  UpdateError last_error = UpdateError::download(entry.path, "no attempt was made");
+Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece) {
+  const DownloadContext& context = job.context;
+  const std::string& path = job.entry.path;
+  UpdateError last_error = UpdateError::download(path, "no attempt was made");
   for (std::uint32_t attempt = 0; attempt <= context.options.retries; ++attempt) {
     pause_before(context.options, attempt);
-    progress = 0;
-    const auto fetched = context.transport.download_range(
-        url, piece.start, piece.start + piece.length, part,
-        [&](std::uint64_t bytes) { progress = std::min(bytes, piece.length); });
+    PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
+                   PieceFill::Write::yes);
+    const auto fetched =
+        context.transport.stream_range(job.url, piece.start, piece.start + piece.length,
+                                       [&](std::string_view bytes) { fill.take(bytes); });
+    if (const std::error_code error = fill.write_error()) {
+      return fail(UpdateError::disk(path + ": " + system_text(error)));
+    }
     if (!fetched) {
-      last_error = UpdateError::download(entry.path, fetched.error().message);
+      last_error = UpdateError::download(path, fetched.error().message);
       // No retry makes such a server send a range; the file is taken whole instead.
       if (fetched.error().range_ignored) {
-        shared.ranges_ignored = true;
+        job.shared.ranges_ignored = true;
         break;
       }
       continue;
     }
-    const std::uint64_t size = regular_file_size(part).value_or(0);
-    if (size != piece.length) {
-      last_error = UpdateError::download(entry.path, "piece " + std::to_string(piece.index + 1) +
-                                                         " of " + std::to_string(piece_count) +
-                                                         ": " + std::to_string(size) + " of " +
-                                                         std::to_string(piece.length) + " bytes");
+    if (fill.received() != piece.length) {
+      last_error = UpdateError::download(
+          path,
+          size_message(piece, job.entry.chunks.size(), std::min(fill.received(), piece.length)));
       continue;
     }
-    const auto digest = sha256_file(part);
-    if (!digest || *digest != piece.sha256) {
-      remove_quietly(part);
-      last_error = UpdateError::corrupt(entry.path);
+    if (!fill.verified()) {
+      last_error = UpdateError::corrupt(path);
       continue;
     }
-    std::error_code error;
-    std::filesystem::remove(paths.piece(piece.index), error);
-    if (!error) std::filesystem::rename(part, paths.piece(piece.index), error);
-    if (error) return fail(UpdateError::disk("stage: " + system_text(error)));
-    progress = piece.length;
+    if (const std::error_code error = record_piece(job.paths, piece.index, piece.sha256)) {
+      return fail(UpdateError::disk("stage: " + system_text(error)));
+    }
+    fill.hand_over();
     return {};
   }
+  job.shared.progress[piece.index] = 0;
   return fail(std::move(last_error));
 }
 
-// The reason the C library left for the stream operation that just failed.
-std::error_code stream_error(std::errc fallback) {
-  if (errno != 0) return {errno, std::generic_category()};
-  return std::make_error_code(fallback);
-}
-
-// Appends c0, c1, ... into `out`, hashing the bytes as they are written.
-std::error_code append_pieces(const StagePaths& paths, std::size_t piece_count, std::ofstream& out,
-                              Sha256Hasher& hasher) {
-  char buffer[kCopyBuffer];
-  for (std::size_t i = 0; i < piece_count; ++i) {
-    errno = 0;
-    std::ifstream in(paths.piece(i), std::ios::binary);
-    if (!in) return stream_error(std::errc::no_such_file_or_directory);
-    for (;;) {
-      errno = 0;
-      in.read(buffer, sizeof buffer);
-      if (in.bad()) return stream_error(std::errc::io_error);
-      if (in.gcount() == 0) break;
-      hasher.update(buffer, static_cast<std::size_t>(in.gcount()));
-      errno = 0;
-      if (!out.write(buffer, in.gcount())) return stream_error(std::errc::io_error);
-    }
+// The lengths of the pieces of a file, in order.
+std::vector<std::uint64_t> piece_lengths(const FileEntry& entry) {
+  std::vector<std::uint64_t> lengths;
+  lengths.reserve(entry.chunks.size());
+  const std::uint64_t chunk = *entry.chunk;
+  for (std::size_t i = 0; i < entry.chunks.size(); ++i) {
+    const std::uint64_t start = i * chunk;
+    lengths.push_back(std::min(start + chunk, entry.size) - start);
   }
-  return {};
+  return lengths;
 }
 
-// Writes the pieces into sha.part and gives it its final name when its hash is right.
-Result<void, UpdateError> assemble(const FileEntry& entry, const StagePaths& paths,
-                                   std::size_t piece_count) {
-  const auto disk_error = [&](const std::error_code& error) {
-    return fail(UpdateError::disk(entry.path + ": " + system_text(error)));
+void run_piece_threads(const PieceJob& job, std::size_t piece_count) {
+  SharedState& shared = job.shared;
+  const std::uint64_t chunk = *job.entry.chunk;
+  const auto worker = [&] {
+    while (!shared.stop) {
+      const std::size_t index = shared.next.fetch_add(1);
+      if (index >= piece_count) break;
+      const std::uint64_t start = index * chunk;
+      const Piece piece{index, start, std::min(start + chunk, job.entry.size) - start,
+                        job.entry.chunks[index]};
+      if (piece_on_disk(job, piece)) {
+        shared.verified[index] = true;
+        continue;
+      }
+      auto fetched = fetch_piece(job, piece);
+      if (fetched) {
+        shared.verified[index] = true;
+      } else {
+        shared.record_failure(std::move(fetched).error());
+      }
+    }
+    shared.thread_ended();
   };
-  Sha256Hasher hasher;
-  {
-    errno = 0;
-    std::ofstream out(paths.whole_part, std::ios::binary | std::ios::trunc);
-    if (!out) return disk_error(stream_error(std::errc::io_error));
-    if (const std::error_code error = append_pieces(paths, piece_count, out, hasher)) {
-      return disk_error(error);
-    }
-    errno = 0;
-    out.close();
-    if (!out) return disk_error(stream_error(std::errc::io_error));
+
+  const std::size_t thread_count =
+      std::min<std::uint64_t>(std::max<std::uint64_t>(job.context.options.workers, 1), piece_count);
+  shared.running = thread_count;
+  std::vector<std::jthread> threads;
+  threads.reserve(thread_count);
+  for (std::size_t i = 0; i < thread_count; ++i) threads.emplace_back(worker);
+  std::unique_lock lock(shared.mutex);
+  while (shared.running > 0) {
+    lock.unlock();
+    report_bytes(job.context, job.context.done_before + shared.progress_sum());
+    lock.lock();
+    shared.ended.wait_for(lock, kDisplayInterval, [&] { return shared.running == 0; });
   }
-  if (hasher.finish() != entry.sha256) {
-    remove_quietly(paths.whole_part);
-    static_cast<void>(platform::remove_tree(paths.piece_folder));
-    return fail(UpdateError::corrupt(entry.path));
-  }
-  if (const std::error_code error = move_replacing(paths.whole_part, paths.verified)) {
-    return disk_error(error);
-  }
-  static_cast<void>(platform::remove_tree(paths.piece_folder));
-  return {};
 }
 
-// The whole-file way for a server that answers ranges with the whole file. The verified pieces
-// are no longer needed once it succeeds.
+// The whole-file way for a server that answers ranges with the whole file. The verified start
+// of the file is kept for it to resume; the rest of the assembly is of no use to it.
 Result<void, UpdateError> download_whole_instead(const DownloadContext& context,
-                                                 const FileEntry& entry, const StagePaths& paths) {
-  auto whole = download_whole(context, entry, paths);
-  if (whole) static_cast<void>(platform::remove_tree(paths.piece_folder));
-  return whole;
+                                                 const FileEntry& entry, const StagePaths& paths,
+                                                 platform::PositionalFile& target,
+                                                 std::uint64_t verified_prefix) {
+  const bool kept = !target.resize(verified_prefix) && !target.close();
+  if (!kept) remove_quietly(paths.whole_part);
+  static_cast<void>(platform::remove_tree(paths.piece_folder));
+  return download_whole(context, entry, paths);
 }
 
 }  // namespace
@@ -199,54 +275,44 @@ Result<void, UpdateError> download_whole_instead(const DownloadContext& context,
 Result<void, UpdateError> download_pieces(const DownloadContext& context, const FileEntry& entry,
                                           const StagePaths& paths) {
   std::error_code error;
+  const bool had_piece_folder = std::filesystem::is_directory(paths.piece_folder, error);
   std::filesystem::create_directories(paths.piece_folder, error);
   if (error) {
     return fail(UpdateError::disk("create the piece folder: " + system_text(error)));
   }
-  const bool has_old_whole = regular_file_size(paths.whole_part).has_value();
-  const std::uint64_t chunk = *entry.chunk;
-  const std::size_t piece_count = entry.chunks.size();
-  const std::string url = file_address(context.manifest_url, entry.sha256);
-  SharedState shared(piece_count);
-
-  const auto worker = [&] {
-    while (!shared.stop) {
-      const std::size_t index = shared.next.fetch_add(1);
-      if (index >= piece_count) return;
-      const std::uint64_t start = index * chunk;
-      const Piece piece{index, start, std::min(start + chunk, entry.size) - start,
-                        entry.chunks[index]};
-      if (piece_already_verified(paths, piece) ||
-          (has_old_whole && salvage_from_whole(paths.whole_part, paths, piece))) {
-        shared.progress[index] = piece.length;
-        ++shared.finished;
-        continue;
-      }
-      auto fetched = fetch_piece(context, entry, paths, piece, piece_count, url, shared);
-      if (fetched) {
-        ++shared.finished;
-      } else {
-        shared.record_failure(std::move(fetched).error());
-      }
-    }
+  const auto disk_error = [&](const std::error_code& failure) {
+    return fail(UpdateError::disk(entry.path + ": " + system_text(failure)));
   };
+  // Without a piece folder, a sha.part can only be an earlier whole-file download.
+  const bool has_old_whole = !had_piece_folder && regular_file_size(paths.whole_part).has_value();
+  auto target = platform::PositionalFile::open(paths.whole_part);
+  if (!target) return disk_error(target.error());
 
-  const std::size_t thread_count =
-      std::min<std::uint64_t>(std::max<std::uint64_t>(context.options.workers, 1), piece_count);
-  {
-    std::vector<std::jthread> threads;
-    threads.reserve(thread_count);
-    for (std::size_t i = 0; i < thread_count; ++i) threads.emplace_back(worker);
-    for (;;) {
-      report_bytes(context, context.done_before + shared.progress_sum());
-      if (shared.stop || shared.finished == piece_count) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(40));
-    }
+  const std::vector<std::uint64_t> lengths = piece_lengths(entry);
+  InOrderHasher whole(lengths, kKeptBytesBudget, *target);
+  SharedState shared(lengths.size());
+  const PieceJob job{context, entry, paths,  file_address(context.manifest_url, entry.sha256),
+                     *target, whole, shared, has_old_whole};
+  run_piece_threads(job, lengths.size());
+
+  if (shared.ranges_ignored) {
+    return download_whole_instead(context, entry, paths, *target, shared.verified_prefix(lengths));
   }
-  if (shared.ranges_ignored) return download_whole_instead(context, entry, paths);
+  // Verified pieces and their record stay for the next run.
   if (shared.first_error) return fail(std::move(*shared.first_error));
-  auto assembled = assemble(entry, paths, piece_count);
-  if (!assembled) return assembled;
+  auto digest = whole.finish();
+  if (!digest) return disk_error(digest.error());
+  if (const std::error_code failure = target->resize(entry.size)) return disk_error(failure);
+  if (const std::error_code failure = target->close()) return disk_error(failure);
+  if (*digest != entry.sha256) {
+    remove_quietly(paths.whole_part);
+    static_cast<void>(platform::remove_tree(paths.piece_folder));
+    return fail(UpdateError::corrupt(entry.path));
+  }
+  if (const std::error_code failure = move_replacing(paths.whole_part, paths.verified)) {
+    return disk_error(failure);
+  }
+  static_cast<void>(platform::remove_tree(paths.piece_folder));
   report_bytes(context, context.done_before + entry.size);
   return {};
 }

@@ -25,7 +25,10 @@ Result<void, UpdateError> download_whole(const DownloadContext& context, const F
       held.reset();
     }
     // A missing target is never taken for a complete empty file.
-    if (held != entry.size) {
+    if (held == entry.size) {
+      // Complete already (an earlier run, or a batch of small files): only to be verified.
+      report_bytes(context, context.done_before + entry.size);
+    } else {
       const auto fetched = context.transport.download(
           url, target, entry.size,
           [&](std::uint64_t bytes) { report_bytes(context, context.done_before + bytes); });

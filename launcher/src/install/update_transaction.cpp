@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "chunked/download_file.h"
+#include "chunked/small_file_batch.h"
 #include "chunked/stage_paths.h"
 #include "common/file_text.h"
 #include "common/text.h"
@@ -57,7 +58,13 @@ class Run {
     send(progress::Status{static_cast<std::uint8_t>(status)});
   }
   Result<void, UpdateError> prepare_folders();
+  // The file on disk that a download replaces: the running program for the launcher entry.
+  std::filesystem::path installed_path(const FileEntry& entry,
+                                       const std::optional<FileEntry>& launcher) const {
+    return launcher && launcher->path == entry.path ? program_ : client_.folder / entry.path;
+  }
   Result<void, UpdateError> download_all(const std::vector<FileEntry>& downloads,
+                                         const std::optional<FileEntry>& launcher,
                                          std::uint64_t total) const;
   Result<void, UpdateError> install(std::vector<FileEntry> files,
                                     const std::optional<FileEntry>& launcher, HashCache& cache,
@@ -87,13 +94,19 @@ Result<void, UpdateError> Run::prepare_folders() {
 }
 
 Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downloads,
+                                            const std::optional<FileEntry>& launcher,
                                             std::uint64_t total) const {
   std::uint64_t done = 0;
   std::uint64_t files_done = 0;
-  for (const FileEntry& entry : downloads) {
+  std::size_t batched_until = 0;
+  for (std::size_t i = 0; i < downloads.size(); ++i) {
+    const FileEntry& entry = downloads[i];
+    DownloadContext context{transport_, options_.download, client_.manifest, data_, done,
+                            total,      progress_};
+    // Small files arrive many at a time; each is still verified, or fetched alone, below.
+    if (i >= batched_until) batched_until = prefetch_small_files(context, downloads, i);
     send(progress::FileStarted{entry.path});
-    const DownloadContext context{transport_, options_.download, client_.manifest, data_, done,
-                                  total,      progress_};
+    context.installed = installed_path(entry, launcher);
     if (auto fetched = download_file(context, entry); !fetched) return fetched;
     done += entry.size;
     ++files_done;
@@ -174,7 +187,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   if (!downloads.empty()) send_status(RunStatus::Downloading);
   send(progress::BytesDone{0, total});
   send(progress::FilesDone{0, downloads.size()});
-  if (auto fetched = download_all(downloads, total); !fetched) {
+  if (auto fetched = download_all(downloads, plan->launcher, total); !fetched) {
     return fail(std::move(fetched).error());
   }
 

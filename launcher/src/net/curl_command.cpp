@@ -87,6 +87,51 @@ std::vector<std::string> download_range_arguments(const std::string& url, std::u
   return arguments;
 }
 
+std::vector<std::string> stream_range_arguments(const std::string& url, std::uint64_t start,
+                                                std::uint64_t end, std::uint32_t max_seconds) {
+  auto arguments = base_arguments(url);
+  const auto bounds = limits(end - start, max_seconds);
+  arguments.insert(arguments.end(), bounds.begin(), bounds.end());
+  append(arguments, {"-r", std::to_string(start) + "-" + std::to_string(end - 1)});
+  return arguments;
+}
+
+namespace {
+
+// A value of a curl configuration file: quoted, with the quote and backslash escaped.
+std::string config_value(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+}  // namespace
+
+std::string batch_config(const std::vector<BatchEntry>& entries) {
+  std::string text;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const BatchEntry& entry = entries[i];
+    // "next" starts a fresh set of options, so every file carries all of its own.
+    if (i > 0) text += "next\n";
+    text += "url = " + config_value(entry.url) + "\n";
+    text += "output = " + config_value(path_argument(entry.destination)) + "\n";
+    text +=
+        "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
+        "proto-redir = \"=https\"\nconnect-timeout = 20\n"
+        "header = \"User-Agent: quarnel-launcher\"\nspeed-limit = 1024\nspeed-time = 30\n";
+    if (entry.max_bytes > 0) text += "max-filesize = " + std::to_string(entry.max_bytes) + "\n";
+    text += "max-time = " + std::to_string(entry.max_seconds) + "\n";
+  }
+  return text;
+}
+
+std::vector<std::string> batch_arguments(const std::filesystem::path& config) {
+  return {"--parallel", "--parallel-max", "8", "-K", path_argument(config)};
+}
+
 bool is_transfer_url(const std::string& url) {
   return url.starts_with("http://") || url.starts_with("https://");
 }

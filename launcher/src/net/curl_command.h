@@ -34,6 +34,23 @@ std::vector<std::string> download_range_arguments(const std::string& url, std::u
                                                   const std::filesystem::path& destination,
                                                   std::uint32_t max_seconds);
 
+// The bytes [start, end) to standard output, followed by the status; end must be above start.
+std::vector<std::string> stream_range_arguments(const std::string& url, std::uint64_t start,
+                                                std::uint64_t end, std::uint32_t max_seconds);
+
+// The text of a curl configuration file that fetches every file as an operation of its own,
+// each with the same checks, limits and bounds as `download` from nothing; addresses must pass
+// is_transfer_url.
+struct BatchEntry {
+  std::string url;
+  std::filesystem::path destination;
+  std::uint64_t max_bytes;
+  std::uint32_t max_seconds;
+};
+std::string batch_config(const std::vector<BatchEntry>& entries);
+// The arguments that run such a configuration file, several transfers at a time.
+std::vector<std::string> batch_arguments(const std::filesystem::path& config);
+
 // Whether the address may be handed to curl: it must start with "http://" or "https://", so it
 // can never be read as an option or name another protocol.
 bool is_transfer_url(const std::string& url);

@@ -1,5 +1,6 @@
 #include "net/curl_transport.h"
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <fstream>
@@ -15,6 +16,7 @@ namespace quarnel {
 namespace {
 
 constexpr std::chrono::milliseconds kPollInterval(25);
+constexpr std::chrono::milliseconds kOverflowCheck(100);
 // curl's codes for a range the server refused and for a resume that could not be made.
 constexpr int kRangeRefusedExit = 33;
 constexpr int kResumeFailedExit = 36;
@@ -50,10 +52,63 @@ std::error_code create_if_missing(const std::filesystem::path& path) {
   return {};
 }
 
+std::error_code write_whole_file(const std::filesystem::path& path, const std::string& text) {
+  errno = 0;
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << text;
+  file.close();
+  if (!file) return {errno != 0 ? errno : EIO, std::generic_category()};
+  return {};
+}
+
 TransferError oversized(std::uint64_t max_size, bool is_range) {
   return TransferError{"the server sent more than " + std::to_string(max_size) + " bytes",
                        std::nullopt, is_range};
 }
+
+// Passes a streamed body on to the caller's sink while holding back its last three bytes: the
+// status that "-w" writes after the body. Stops passing once more than `limit` bytes came.
+class StatusSplitter {
+ public:
+  StatusSplitter(const ByteSink& sink, std::uint64_t limit) : sink_(sink), limit_(limit) {}
+
+  void take(std::string_view bytes) {
+    if (bytes.size() >= kStatusDigits) {
+      pass(held_);
+      pass(bytes.substr(0, bytes.size() - kStatusDigits));
+      held_.assign(bytes.substr(bytes.size() - kStatusDigits));
+      return;
+    }
+    held_.append(bytes);
+    if (held_.size() > kStatusDigits) {
+      const std::size_t extra = held_.size() - kStatusDigits;
+      pass(std::string_view(held_).substr(0, extra));
+      held_.erase(0, extra);
+    }
+  }
+  bool overflowed() const { return overflowed_; }
+  // What followed the body: the status when the body was complete.
+  const std::string& tail() const { return held_; }
+
+ private:
+  static constexpr std::size_t kStatusDigits = 3;
+
+  void pass(std::string_view bytes) {
+    if (bytes.empty() || overflowed_) return;
+    if (bytes.size() > limit_ - passed_) {
+      overflowed_ = true;
+      return;
+    }
+    passed_ += bytes.size();
+    sink_(bytes);
+  }
+
+  const ByteSink& sink_;
+  std::uint64_t limit_;
+  std::uint64_t passed_ = 0;
+  std::string held_;
+  std::atomic<bool> overflowed_{false};
+};
 
 }  // namespace
 
@@ -63,10 +118,11 @@ CurlTransport::CurlTransport(TransferPace pace, std::filesystem::path curl)
     : pace_(pace), curl_(std::move(curl)) {}
 
 Result<platform::ChildProcess, std::error_code> CurlTransport::start_curl(
-    const std::vector<std::string>& arguments, platform::ChildInput input) const {
+    const std::vector<std::string>& arguments, platform::ChildInput input,
+    platform::OutputSink sink) const {
   const auto curl = curl_ ? curl_ : platform::find_program("curl");
   if (!curl) return fail(std::make_error_code(std::errc::no_such_file_or_directory));
-  return platform::ChildProcess::start(*curl, arguments, input);
+  return platform::ChildProcess::start(*curl, arguments, input, std::move(sink));
 }
 
 Result<std::string, TransferError> CurlTransport::fetch(const std::string& url) {
@@ -115,6 +171,76 @@ Result<void, TransferError> CurlTransport::download_range(const std::string& url
   const auto arguments = download_range_arguments(url, start, end, destination,
                                                   transfer_time_limit(end - start, pace_));
   return run_download(arguments, {destination, end - start, true}, progress);
+}
+
+Result<void, TransferError> CurlTransport::stream_range(const std::string& url, std::uint64_t start,
+                                                        std::uint64_t end, const ByteSink& sink) {
+  if (end <= start) return fail(TransferError{"empty range", std::nullopt});
+  if (!is_transfer_url(url)) return fail(refused_url(url));
+  StatusSplitter splitter(sink, end - start);
+  auto child = start_curl(
+      stream_range_arguments(url, start, end, transfer_time_limit(end - start, pace_)),
+      platform::ChildInput::inherited, [&](std::string_view bytes) { splitter.take(bytes); });
+  if (!child) return fail(start_failure(child.error()));
+  // The pipe is drained into the sink all along; the wait only wakes now and then to stop a
+  // server that sends more than the range holds.
+  auto ended = child->wait_for(kOverflowCheck);
+  while (ended && !*ended) {
+    if (splitter.overflowed()) static_cast<void>(child->terminate());
+    ended = child->wait_for(kOverflowCheck);
+  }
+  if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
+
+  const auto written_status = split_written_status(splitter.tail()).written_status;
+  if (written_status == kWholeFileStatus) {
+    return fail(
+        TransferError{"the server sent the whole file instead of the range", std::nullopt, true});
+  }
+  if (splitter.overflowed()) return fail(oversized(end - start, true));
+  if (child->exit_code() != 0) {
+    return fail(curl_failure(child->exit_code(), written_status, child->errors()));
+  }
+  return {};
+}
+
+Result<void, TransferError> CurlTransport::download_batch(const std::vector<BatchFile>& files) {
+  if (files.empty()) return {};
+  std::vector<BatchEntry> entries;
+  entries.reserve(files.size());
+  for (const BatchFile& file : files) {
+    if (!is_transfer_url(file.url)) return fail(refused_url(file.url));
+    remove_ignoring_errors(file.destination);
+    entries.push_back(
+        {file.url, file.destination, file.size, transfer_time_limit(file.size, pace_)});
+  }
+  std::filesystem::path config = files.front().destination;
+  config += ".batch";
+  if (const std::error_code error = write_whole_file(config, batch_config(entries))) {
+    return fail(TransferError{system_text(error), std::nullopt});
+  }
+  auto child = start_curl(batch_arguments(config), platform::ChildInput::null_device);
+  if (!child) {
+    remove_ignoring_errors(config);
+    return fail(start_failure(child.error()));
+  }
+  // A server that sends more than a file may have is stopped before it fills the disk; the
+  // pipes are drained during each pause.
+  auto ended = child->wait_for(std::chrono::milliseconds(0));
+  while (ended && !*ended) {
+    for (const BatchFile& file : files) {
+      if (size_or_zero(file.destination) > file.size) {
+        static_cast<void>(child->terminate());
+        break;
+      }
+    }
+    ended = child->wait_for(kOverflowCheck);
+  }
+  remove_ignoring_errors(config);
+  if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
+  for (const BatchFile& file : files) {
+    if (size_or_zero(file.destination) > file.size) remove_ignoring_errors(file.destination);
+  }
+  return {};
 }
 
 Result<void, TransferError> CurlTransport::run_download(const std::vector<std::string>& arguments,

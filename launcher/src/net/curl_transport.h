@@ -30,6 +30,9 @@ class CurlTransport : public Transport {
                                              std::uint64_t end,
                                              const std::filesystem::path& destination,
                                              const ProgressFn& progress) override;
+  Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
+                                           std::uint64_t end, const ByteSink& sink) override;
+  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) override;
 
  private:
   // What run_download is to watch for besides the child's end.
@@ -46,7 +49,8 @@ class CurlTransport : public Transport {
                                            const DownloadRun& run, const ProgressFn& progress);
 
   Result<platform::ChildProcess, std::error_code> start_curl(
-      const std::vector<std::string>& arguments, platform::ChildInput input) const;
+      const std::vector<std::string>& arguments, platform::ChildInput input,
+      platform::OutputSink sink = {}) const;
 
   TransferPace pace_;
   std::optional<std::filesystem::path> curl_;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "common/result.h"
 
@@ -23,6 +25,17 @@ struct TransferError {
 
 // Called with the current size of the destination file, on the thread that runs the transfer.
 using ProgressFn = std::function<void(std::uint64_t)>;
+
+// Receives the bytes of a streamed range as they arrive: in order, one call at a time, possibly
+// on a thread of the transport's own.
+using ByteSink = std::function<void(std::string_view)>;
+
+// One file of a batch: its address, where it goes, and the most bytes it may have.
+struct BatchFile {
+  std::string url;
+  std::filesystem::path destination;
+  std::uint64_t size = 0;
+};
 
 // Every network transfer of the launcher goes through this interface.
 class Transport {
@@ -48,6 +61,14 @@ class Transport {
                                                      std::uint64_t end,
                                                      const std::filesystem::path& destination,
                                                      const ProgressFn& progress) = 0;
+  // The bytes [start, end) handed to `sink` as they arrive, never more than end - start of
+  // them; whatever arrived went to the sink, also when the transfer then fails.
+  virtual Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
+                                                   std::uint64_t end, const ByteSink& sink) = 0;
+  // Many small files at once, each from nothing to its destination and bounded by its size
+  // and time like `download`. Each file may or may not have arrived whatever the result, which
+  // only says whether the batch could run at all: the caller checks every file.
+  virtual Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) = 0;
 };
 
 }  // namespace quarnel

@@ -11,6 +11,12 @@ Result<void, std::error_code> ChildProcess::wait() {
   }
 }
 
+Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem::path& program,
+                                                          const std::vector<std::string>& arguments,
+                                                          ChildInput input) {
+  return start(program, arguments, input, OutputSink());
+}
+
 Result<ProcessOutcome, std::error_code> run_process(const std::filesystem::path& program,
                                                     const std::vector<std::string>& arguments,
                                                     ChildInput input) {

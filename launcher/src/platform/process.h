@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@
 namespace quarnel::platform {
 
 enum class ChildInput { null_device, inherited };
+
+// Receives a child's standard output as it arrives, in order and one call at a time, on a thread
+// of the facility's choosing (the waiting thread, or a reader thread of its own).
+using OutputSink = std::function<void(std::string_view bytes)>;
 
 // A child process started with its arguments passed one by one (never through a shell), whose
 // standard output and standard error are captured. The pipes are drained whenever the child is
@@ -27,6 +32,12 @@ class ChildProcess {
   static Result<ChildProcess, std::error_code> start(const std::filesystem::path& program,
                                                      const std::vector<std::string>& arguments,
                                                      ChildInput input);
+  // The same, with standard output handed to `sink` instead of being kept: output() stays empty,
+  // so output of any length passes through bounded memory. Wait for such a child to its end
+  // before whatever the sink refers to goes away.
+  static Result<ChildProcess, std::error_code> start(const std::filesystem::path& program,
+                                                     const std::vector<std::string>& arguments,
+                                                     ChildInput input, OutputSink sink);
 
   ChildProcess(ChildProcess&&) noexcept;
   ChildProcess& operator=(ChildProcess&&) noexcept;

@@ -19,6 +19,8 @@ namespace {
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
+constexpr int kStreamPipeSize = 1048576;
+
 // A file descriptor closed when it goes out of scope.
 class Descriptor {
  public:
@@ -129,13 +131,16 @@ int exit_code_of(int wait_status) {
   return -1;
 }
 
-// Reads what is available without blocking; closes the descriptor at end of file.
-std::error_code drain(Descriptor& fd, std::string& sink) {
+// Reads what is available without blocking, into `stream` or, when there is one, `sink`;
+// closes the descriptor at end of file.
+std::error_code drain(Descriptor& fd, std::string& stream, const OutputSink& sink) {
   std::array<char, 65536> buffer;
   while (fd.is_open()) {
     const ssize_t got = ::read(fd.get(), buffer.data(), buffer.size());
-    if (got > 0) {
-      sink.append(buffer.data(), static_cast<std::size_t>(got));
+    if (got > 0 && sink) {
+      sink(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    } else if (got > 0) {
+      stream.append(buffer.data(), static_cast<std::size_t>(got));
     } else if (got == 0) {
       fd.close();
     } else if (errno == EINTR) {
@@ -224,12 +229,13 @@ struct ChildProcess::State {
   Descriptor error_pipe;
   std::string output;
   std::string errors;
+  OutputSink sink;
   bool ended = false;
   int exit_code = 0;
 
   std::error_code drain_both() {
-    std::error_code error = drain(output_pipe, output);
-    const std::error_code second = drain(error_pipe, errors);
+    std::error_code error = drain(output_pipe, output, sink);
+    const std::error_code second = drain(error_pipe, errors, OutputSink());
     return error ? error : second;
   }
 
@@ -277,9 +283,12 @@ ChildProcess::~ChildProcess() {
 
 Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem::path& program,
                                                           const std::vector<std::string>& arguments,
-                                                          ChildInput input) {
+                                                          ChildInput input, OutputSink sink) {
   auto output_pipe = make_pipe();
   if (!output_pipe) return fail(output_pipe.error());
+  // A streamed child writes much: a larger pipe means fewer wake-ups (the default is kept if
+  // the system refuses).
+  if (sink) ::fcntl(output_pipe->read_end.get(), F_SETPIPE_SZ, kStreamPipeSize);
   auto error_pipe = make_pipe();
   if (!error_pipe) return fail(error_pipe.error());
   int report_fds[2];
@@ -299,6 +308,7 @@ Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem:
                          report_write.get(),
                          ::getpid()};
   auto state = std::make_unique<State>();
+  state->sink = std::move(sink);
   state->pid = ::fork();
   if (state->pid < 0) return fail(last_error());
   if (state->pid == 0) run_child(setup);

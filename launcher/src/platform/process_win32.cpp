@@ -52,13 +52,18 @@ struct PipeBuffer {
 };
 
 // Reads the pipe to its end on a thread of its own, so the child never blocks on a full pipe.
-std::thread start_reader(Handle pipe, std::shared_ptr<PipeBuffer> buffer) {
-  return std::thread([pipe = std::move(pipe), buffer = std::move(buffer)] {
-    char chunk[65536];
+// With a sink the bytes go there as they arrive instead of into the buffer.
+std::thread start_reader(Handle pipe, std::shared_ptr<PipeBuffer> buffer, OutputSink sink) {
+  return std::thread([pipe = std::move(pipe), buffer = std::move(buffer), sink = std::move(sink)] {
+    std::unique_ptr<char[]> chunk(new char[65536]);
     DWORD read = 0;
-    while (ReadFile(pipe.get(), chunk, sizeof chunk, &read, nullptr) && read > 0) {
+    while (ReadFile(pipe.get(), chunk.get(), 65536, &read, nullptr) && read > 0) {
+      if (sink) {
+        sink(std::string_view(chunk.get(), read));
+        continue;
+      }
       std::lock_guard lock(buffer->mutex);
-      buffer->bytes.append(chunk, read);
+      buffer->bytes.append(chunk.get(), read);
     }
     std::lock_guard lock(buffer->mutex);
     buffer->ended = true;
@@ -207,13 +212,17 @@ ChildProcess::~ChildProcess() = default;
 
 Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem::path& program,
                                                           const std::vector<std::string>& arguments,
-                                                          ChildInput input) {
+                                                          ChildInput input, OutputSink sink) {
   SECURITY_ATTRIBUTES security{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE output_read = nullptr;
   HANDLE output_write = nullptr;
   HANDLE error_read = nullptr;
   HANDLE error_write = nullptr;
-  if (!CreatePipe(&output_read, &output_write, &security, 0)) return fail(last_error());
+  // A streamed child writes much: a larger pipe means fewer wake-ups of the reader.
+  const DWORD output_pipe_size = sink ? 1048576 : 0;
+  if (!CreatePipe(&output_read, &output_write, &security, output_pipe_size)) {
+    return fail(last_error());
+  }
   Handle output_reader(output_read);
   Handle output_writer(output_write);
   if (!CreatePipe(&error_read, &error_write, &security, 0)) return fail(last_error());
@@ -235,8 +244,9 @@ Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem:
   // The child holds its own copies now; ours would keep the pipes from ever ending.
   output_writer.close();
   error_writer.close();
-  state->output_reader = start_reader(std::move(output_reader), state->output_buffer);
-  state->error_reader = start_reader(std::move(error_reader), state->error_buffer);
+  state->output_reader =
+      start_reader(std::move(output_reader), state->output_buffer, std::move(sink));
+  state->error_reader = start_reader(std::move(error_reader), state->error_buffer, OutputSink());
   return ChildProcess(std::move(state));
 }
 

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+#include "chunked/in_order_hasher.h"
+#include "platform/positional_file.h"
+#include "selfupdate/hash/sha256_file.h"
+
+namespace quarnel {
+
+// Where one piece lies in its file and what it must hash to.
+struct Piece {
+  std::size_t index;
+  std::uint64_t start;
+  std::uint64_t length;
+  const std::string& sha256;
+};
+
+// One attempt at filling a piece of the file being assembled. The bytes, taken in order, are
+// written at their offset (unless they are already there), hashed for the piece's own check and
+// kept for the whole-file hash while the budget has room; nothing is read back to verify them.
+class PieceFill {
+ public:
+  enum class Write { yes, already_in_place };
+
+  PieceFill(platform::PositionalFile& target, const Piece& piece, InOrderHasher& whole,
+            std::atomic<std::uint64_t>& progress, Write write);
+  ~PieceFill();
+  PieceFill(const PieceFill&) = delete;
+  PieceFill& operator=(const PieceFill&) = delete;
+
+  void take(std::string_view bytes);
+  std::uint64_t received() const { return received_; }
+  // The first failed write; later bytes were dropped.
+  std::error_code write_error() const { return write_error_; }
+  // Whether all of the piece arrived and hashes right. Call once.
+  bool verified();
+  // Hands the verified piece to the whole-file hash.
+  void hand_over();
+
+ private:
+  platform::PositionalFile& target_;
+  const Piece& piece_;
+  InOrderHasher& whole_;
+  std::atomic<std::uint64_t>& progress_;
+  bool write_;
+  std::optional<std::size_t> slot_;  // where the bytes are kept for the whole-file hash
+  bool handed_over_ = false;
+  bool too_long_ = false;
+  std::uint64_t received_ = 0;
+  std::error_code write_error_;
+  Sha256Hasher hasher_;
+};
+
+}  // namespace quarnel

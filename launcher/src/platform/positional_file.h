@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "common/result.h"
+
+namespace quarnel::platform {
+
+// A file written and read at explicit offsets, so that several threads can fill their
+// own ranges of it through one handle at the same time.
+class PositionalFile {
+ public:
+  // Opens the file for reading and writing, creating it empty when it is missing; its content
+  // is kept.
+  static Result<PositionalFile, std::error_code> open(const std::filesystem::path& path);
+
+  PositionalFile(PositionalFile&& other) noexcept;
+  PositionalFile& operator=(PositionalFile&& other) noexcept;
+  PositionalFile(const PositionalFile&) = delete;
+  PositionalFile& operator=(const PositionalFile&) = delete;
+  ~PositionalFile();
+
+  // Writes all of the bytes at `offset`, growing the file when needed.
+  std::error_code write_at(std::uint64_t offset, const char* bytes, std::size_t size);
+  // Up to `size` bytes from `offset`; fewer only at the end of the file (0 past it).
+  Result<std::size_t, std::error_code> read_at(std::uint64_t offset, char* buffer,
+                                               std::size_t size);
+  // Cuts or extends the file to `size` bytes; an extension reads as zeros.
+  std::error_code resize(std::uint64_t size);
+  Result<std::uint64_t, std::error_code> size() const;
+  // Closes the handle now, telling whether the system took the last writes.
+  std::error_code close();
+
+ private:
+  explicit PositionalFile(std::intptr_t handle) : handle_(handle) {}
+
+  std::intptr_t handle_;
+};
+
+}  // namespace quarnel::platform
