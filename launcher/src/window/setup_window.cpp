@@ -6,24 +6,10 @@
 #include "ui/setup_screen.h"
 #include "window/gl_texture.h"
 #include "window/native_window.h"
+#include "window/native_window_shell.h"
 #include "window/textures.h"
 
 namespace quarnel {
-namespace {
-
-// The native window as the screen and the controller see it.
-class Shell final : public WindowShell {
- public:
-  explicit Shell(NativeWindow& window) : window_(window) {}
-  void start_move() override { window_.start_move(); }
-  void minimise() override { window_.minimise(); }
-  void close() override { window_.close(); }
-
- private:
-  NativeWindow& window_;
-};
-
-}  // namespace
 
 int run_setup_window(const SetupStart& start, const Environment& environment,
                      const LookResources& resources, std::ostream& err) {
@@ -34,7 +20,7 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
     err << window.error() << '\n';
     return 1;
   }
-  Shell shell(**window);
+  NativeWindowShell shell(**window);
   const FontSet fonts = install_look(resources);
   TextureStore store(upload_gl_texture, release_gl_texture);
   const TextureSet textures = load_textures(store, resources);
