@@ -36,5 +36,31 @@ TEST(FileTimes, ExactlyTheEpochIsTimeZeroAndBeforeItHasNoStamp) {
   EXPECT_FALSE(read_file_times(folder.path() / "missing"));
 }
 
+// One look at the path itself: a link, even to a regular file, is "other", never followed.
+TEST(FileTimes, ExamineEntryTellsWhatStandsAtThePathItself) {
+  TempFolder folder;
+  const auto file = folder.write("a.pack", "12345");
+  set_modified(file, 1700000000, 5);
+  std::filesystem::create_directory(folder.path() / "Data");
+  std::filesystem::create_symlink(file, folder.path() / "link.pack");
+  ASSERT_EQ(::mkfifo((folder.path() / "pipe.pack").c_str(), 0600), 0);
+
+  const EntryInfo regular = examine_entry(file);
+  EXPECT_EQ(regular.kind, EntryKind::regular);
+  EXPECT_EQ(regular.times, read_file_times(file));
+  const struct {
+    const char* name;
+    EntryKind kind;
+  } others[] = {{"missing", EntryKind::missing},
+                {"Data", EntryKind::folder},
+                {"link.pack", EntryKind::other},
+                {"pipe.pack", EntryKind::other}};
+  for (const auto& other : others) {
+    const EntryInfo found = examine_entry(folder.path() / other.name);
+    EXPECT_EQ(found.kind, other.kind) << other.name;
+    EXPECT_FALSE(found.times) << other.name;
+  }
+}
+
 }  // namespace
 }  // namespace quarnel::platform

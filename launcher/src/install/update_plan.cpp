@@ -24,15 +24,14 @@ Result<bool, UpdateError> launcher_is_current(const std::filesystem::path& launc
 Result<bool, UpdateError> game_file_is_current(const std::filesystem::path& folder,
                                                const FileEntry& entry, HashCache& cache) {
   const std::filesystem::path path = folder / entry.path;
-  std::error_code error;
-  const auto type = std::filesystem::symlink_status(path, error).type();
-  if (type == std::filesystem::file_type::directory) {
+  const platform::EntryInfo found = platform::examine_entry(path);
+  if (found.kind == platform::EntryKind::folder) {
     return fail(UpdateError::disk(folder_in_the_way(entry.path)));
   }
   // Only a regular file is ever opened: a link (wherever it points) or a FIFO, device or socket
   // at the path is simply replaced by the listed file.
-  if (type != std::filesystem::file_type::regular) return false;
-  const auto stamp = file_stamp(path);
+  if (found.kind != platform::EntryKind::regular) return false;
+  const std::optional<FileStamp> stamp = found.times;
   if (!stamp) return false;
   if (const auto cached = cached_sha256(cache, entry.path, *stamp)) {
     return *cached == entry.sha256;

@@ -21,4 +21,15 @@ struct FileTimes {
 // cannot be examined or was last written before 1970-01-01 00:00 UTC.
 std::optional<FileTimes> read_file_times(const std::filesystem::path& path);
 
+enum class EntryKind { missing, regular, folder, other };  // other: a link, FIFO, device...
+
+// What stands at a path itself (a link is looked at, never followed), with the times of a
+// regular file, in one look at the file system: the check of an installed game asks this for
+// every listed file.
+struct EntryInfo {
+  EntryKind kind = EntryKind::missing;
+  std::optional<FileTimes> times;  // regular files last written since 1970 only
+};
+EntryInfo examine_entry(const std::filesystem::path& path);
+
 }  // namespace quarnel::platform
