@@ -6,14 +6,38 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git curl clang-format
-  libssl-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libssl-dev libgcrypt20-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libstb-dev time
   libsdl2-dev liblnk-utils
   libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
 )
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--windows" ]; then
-  packages+=(g++-mingw-w64-x86-64 wine64)
+  packages+=(g++-mingw-w64-x86-64 wine64 libgcrypt-mingw-w64-dev dpkg-dev)
+fi
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+need_update=0
+
+# The Windows build compiles SDL2, Dear ImGui and curl from Debian's source packages.
+if [ "${1:-}" = "--windows" ] && ! apt-get source --print-uris -qq libsdl2 >/dev/null 2>&1; then
+  echo "Adding Debian's source package entries (/etc/apt/sources.list.d/quarnel-deb-src.sources)"
+  . /etc/os-release
+  "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/quarnel-deb-src.sources >/dev/null <<EOF_SOURCES
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: ${VERSION_CODENAME} ${VERSION_CODENAME}-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: ${VERSION_CODENAME}-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF_SOURCES
+  need_update=1
 fi
 
 missing=()
@@ -23,11 +47,11 @@ for package in "${packages[@]}"; do
   fi
 done
 
+if [ ${#missing[@]} -gt 0 ] || [ "$need_update" = 1 ]; then
+  "${sudo_cmd[@]}" apt-get update -qq
+fi
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
 fi

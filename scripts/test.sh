@@ -23,12 +23,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j2
 
-mingw=build-mingw
-echo "== Windows build with MinGW-w64 ($mingw) and its tests under Wine"
-cmake -S tests/win32 -B "$mingw" -G Ninja --toolchain "$PWD/cmake/mingw-w64.cmake" \
-  -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$mingw"
-ctest --test-dir "$mingw" -L wine --output-on-failure
+echo "== the Windows program, cross-built with MinGW-w64 (build-windows), and its tests under Wine"
+scripts/build-windows.sh
+ctest --test-dir build-windows -L wine --output-on-failure
 
 echo "== the README's demo command, from a clean copy of the tree"
 scripts/check-demo.sh

@@ -3,6 +3,7 @@
 #include "game/cli.h"
 #include "game/local_start.h"
 #include "net/curl_transport.h"
+#include "platform/program_arguments.h"
 #include "platform/program_path.h"
 #include "platform/relaunch.h"
 #include "platform/terminal.h"
@@ -90,7 +91,7 @@ Modes launcher_modes(const Environment& environment) {
 
 int main(int argc, char** argv) {
   EntryContext context{
-      std::vector<std::string>(argv, argv + argc),
+      platform::program_arguments(argc, argv),
       Environment(platform::process_environment()),
       platform::program_path(),
       std::filesystem::path("."),

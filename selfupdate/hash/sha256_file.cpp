@@ -1,11 +1,13 @@
 #include "selfupdate/hash/sha256_file.h"
 
-#include <openssl/evp.h>
+#include <gcrypt.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/file_reader.h"
+#include "selfupdate/hash/crypto_library.h"
 
 namespace quarnel {
 namespace {
@@ -42,21 +44,20 @@ Result<std::string, std::error_code> hash_reader(platform::FileReader& reader,
 
 }  // namespace
 
-Sha256Hasher::Sha256Hasher() : context_(EVP_MD_CTX_new()) {
-  if (context_ != nullptr) EVP_DigestInit_ex(context_, EVP_sha256(), nullptr);
+Sha256Hasher::Sha256Hasher() : context_(nullptr) {
+  ensure_crypto_library();
+  // Opening a handle for a built-in algorithm fails only when memory runs out.
+  if (gcry_md_open(&context_, GCRY_MD_SHA256, 0) != 0) std::abort();
 }
 
-Sha256Hasher::~Sha256Hasher() { EVP_MD_CTX_free(context_); }
+Sha256Hasher::~Sha256Hasher() { gcry_md_close(context_); }
 
 void Sha256Hasher::update(const char* bytes, std::size_t size) {
-  if (size > 0) EVP_DigestUpdate(context_, bytes, size);
+  if (size > 0) gcry_md_write(context_, bytes, size);
 }
 
 std::string Sha256Hasher::finish() {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EVP_DigestFinal_ex(context_, digest, &size);
-  return hex_digest(digest, size);
+  return hex_digest(gcry_md_read(context_, GCRY_MD_SHA256), 32);
 }
 
 Result<std::string, std::error_code> sha256_file(const std::filesystem::path& path) {

@@ -7,8 +7,8 @@
 
 #include "common/result.h"
 
-// OpenSSL's digest context, named here without pulling its headers into every user.
-struct evp_md_ctx_st;
+// The crypto library's digest handle, named here without pulling its header into every user.
+struct gcry_md_handle;
 
 namespace quarnel {
 
@@ -33,7 +33,7 @@ class Sha256Hasher {
   std::string finish();
 
  private:
-  ::evp_md_ctx_st* context_;
+  ::gcry_md_handle* context_;
 };
 
 // SHA-256 of bytes in memory, as lower-case hexadecimal.

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "common/path_text.h"
 #include "config/launcher_config.h"
 #include "temp_folder.h"
 #include "text/error_text.h"
 #include "text/setup_texts.h"
-#include "windows_integration/path_text.h"
 
 namespace quarnel {
 namespace {

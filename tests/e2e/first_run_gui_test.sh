@@ -12,6 +12,7 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+support=$(cd "$(dirname "$0")" && pwd)/window_support.sh
 shots=${2:-}
 [ -z "$shots" ] || shots=$(mkdir -p "$2" && cd "$2" && pwd)
 # RFC 8032, section 7.1, test 1: the development key pair.
@@ -62,9 +63,10 @@ done
 # One player's first run; the steps run inside the virtual X server.
 cat >"$work/player.sh" <<'PLAYER'
 #!/usr/bin/env bash
-# player.sh PLAYER_DIR FOLDER_TEXT UNTICK_BOTH SHOTS_DIR
+# player.sh PLAYER_DIR FOLDER_TEXT UNTICK_BOTH SHOTS_DIR SUPPORT
 set -u
 player=$1
+. "$5"
 downloads=$player/downloads
 # The window's graphics libraries keep memory to the end; leaks are not this test's concern.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
@@ -72,10 +74,7 @@ export HOME=$player/home USERPROFILE=$player/profile APPDATA=$player/appdata LAN
 unset LOCALAPPDATA LC_ALL QUARNEL_LANG
 (cd "$downloads" && exec ./QuarnelLauncher.exe >"$player/setup.out" 2>&1) &
 setup=$!
-for _ in $(seq 100); do
-  xdotool search --name '^Install Quarnel of Vormi$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
+wait_for_window 'Install Quarnel of Vormi' 100 >/dev/null
 sleep 1.5  # the size check answers; the note shows the room needed
 [ -z "$4" ] || import -window root "$4/setup-ready.png"
 # The toolkit sees a key only when it is still down at the next frame, so keys are held a moment.
@@ -93,11 +92,7 @@ if [ "$3" = untick ]; then
 fi
 [ -z "$4" ] || import -window root "$4/setup-typed.png"
 xdotool mousemove 847 698 click 1
-for _ in $(seq 100); do
-  kill -0 "$setup" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$setup" 2>/dev/null; then
+if ! wait_for_exit "$setup"; then
   import -window root "$player/still-open.png"
   kill "$setup"
   echo "the setup window did not close" >"$player/setup.failure"
@@ -109,12 +104,7 @@ echo $? >"$player/setup.code"
 # The installed launcher, started by the setup window with --first-run, opens the main window
 # and downloads the game; Play starts it and, with close on play, ends the launcher.
 folder=$2
-main=
-for _ in $(seq 200); do
-  main=$(xdotool search --name '^Quarnel of Vormi Launcher$' 2>/dev/null | head -n 1)
-  [ -n "$main" ] && break
-  sleep 0.1
-done
+main=$(wait_for_window 'Quarnel of Vormi Launcher' 200)
 [ -n "$main" ] || { echo "the main window did not open" >"$player/main.failure"; exit 0; }
 for _ in $(seq 300); do
   [ -f "$folder/.quarnel_launcher/state.json" ] && break
@@ -137,7 +127,7 @@ first_run() {
   local player=$work/$1
   mkdir -p "$player/downloads" "$player/home" "$player/profile/Desktop" "$player/appdata"
   cp "$build/launcher/quarnel-launcher" "$player/downloads/QuarnelLauncher.exe"
-  xvfb-run -a -s "-screen 0 1280x800x24" "$work/player.sh" "$player" "$2" "$3" "${4:-}"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$work/player.sh" "$player" "$2" "$3" "${4:-}" "$support"
   [ ! -f "$player/setup.failure" ] || fail "$1: $(cat "$player/setup.failure") ($player/setup.out: $(cat "$player/setup.out"))"
   [ "$(cat "$player/setup.code")" = 0 ] || fail "$1: the setup window ended with $(cat "$player/setup.code"): $(cat "$player/setup.out")"
 }

@@ -10,6 +10,8 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
+support=$(cd "$(dirname "$0")" && pwd)/window_support.sh
+. "$support"
 shot_copy=${2:-}
 for tool in xvfb-run xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
@@ -55,19 +57,15 @@ CONFIG
 
 cat >"$work/player.sh" <<'PLAYER'
 #!/usr/bin/env bash
-# player.sh WORK: runs inside the virtual X server.
+# player.sh WORK SUPPORT: runs inside the virtual X server.
 set -u
 work=$1
+. "$2"
 # The graphics libraries keep memory to the end; leaks are not this test's concern.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QUARNEL_NO_WARM=1
 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
 launcher=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --name '^Quarnel of Vormi Launcher$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window 'Quarnel of Vormi Launcher')
 [ -n "$window" ] || { echo "the window did not open"; exit 1; }
 # The first update installs the release; the window then shows it as ready.
 for _ in $(seq 300); do
@@ -82,11 +80,7 @@ import -window root -crop "1280x800+$X+$Y" +repage "$work/shot.png"
 xdotool mousemove $((X + 1032)) $((Y + 34)) click 1
 sleep 1
 xdotool mousemove $((X + 1228)) $((Y + 34)) click 1
-for _ in $(seq 100); do
-  kill -0 "$launcher" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$launcher" 2>/dev/null; then
+if ! wait_for_exit "$launcher"; then
   echo "the close button did not close the window"
   kill "$launcher"
   exit 1
@@ -98,45 +92,21 @@ echo "exit $?" >"$work/exit.txt"
 # closes the launcher.
 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window2.out" 2>&1 &
 launcher=$!
-window=
-for _ in $(seq 300); do
-  window=$(xdotool search --name '^Quarnel of Vormi Launcher$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
+window=$(wait_for_window 'Quarnel of Vormi Launcher')
 sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 xdotool mousemove $((X + 1078)) $((Y + 719)) click 1
-for _ in $(seq 100); do
-  kill -0 "$launcher" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$launcher" 2>/dev/null && { echo "Play did not close the launcher"; kill "$launcher"; }
+wait_for_exit "$launcher" || { echo "Play did not close the launcher"; kill "$launcher"; }
 wait "$launcher"
 echo "exit $?" >"$work/exit2.txt"
 PLAYER
 chmod +x "$work/player.sh"
 
-xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" ||
+xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" "$support" ||
   { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; exit 1; }
 [ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
 
-failures=0
-# expect_pixel X Y R G B: the screenshot's pixel at the design point is that colour, give or take
-# a little for blending.
-expect_pixel() {
-  local actual r g b
-  actual=$(convert "$work/shot.png" -format '%[fx:int(255*p{'"$1,$2"'}.r)] %[fx:int(255*p{'"$1,$2"'}.g)] %[fx:int(255*p{'"$1,$2"'}.b)]' info:)
-  read -r r g b <<<"$actual"
-  if [ $((r - $3)) -lt -14 ] || [ $((r - $3)) -gt 14 ] || [ $((g - $4)) -lt -14 ] ||
-     [ $((g - $4)) -gt 14 ] || [ $((b - $5)) -lt -14 ] || [ $((b - $5)) -gt 14 ]; then
-    echo "FAILED: pixel ($1, $2) is ($actual), expected about ($3 $4 $5)" >&2
-    failures=$((failures + 1))
-  fi
-}
-expect_pixel 5 400 88 64 34      # the outer border line, (88, 64, 34)
-expect_pixel 1158 34 62 46 37    # the title bar's separator, dark outline
-expect_pixel 1062 27 232 190 110 # the English segment, selected: gold
+expect_main_window_frame "$work/shot.png"
 
 grep -q '"lang":"pt"' "$work/game/.quarnel_launcher/settings.json" ||
   { echo "FAILED: the click on PT was not saved" >&2; failures=$((failures + 1)); }

@@ -12,6 +12,7 @@
 #include "common/file_text.h"
 #include "game/ticket.h"
 #include "platform/atomic_file.h"
+#include "platform/program_arguments.h"
 #include "platform/program_path.h"
 
 namespace {
@@ -44,6 +45,12 @@ std::string printable(const std::string& text) {
   return out;
 }
 
+// UTF-8 on every platform (a path's string() is in the ANSI code page on Windows).
+std::string text_of(const std::filesystem::path& path) {
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+}
+
 std::filesystem::path own_folder(const char* argv0) {
   if (const auto program = quarnel::platform::program_path()) return program->parent_path();
   std::error_code error;
@@ -59,16 +66,19 @@ int main(int argc, char** argv) {
       found == environment.end() ? std::nullopt : std::optional(found->second);
 
   std::string report = ticket_line(ticket) + "\n";
-  for (int i = 1; i < argc; ++i) report += "arg: " + printable(argv[i]) + "\n";
+  const std::vector<std::string> arguments = quarnel::platform::program_arguments(argc, argv);
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    report += "arg: " + printable(arguments[i]) + "\n";
+  }
   std::error_code error;
   const std::filesystem::path working_folder = std::filesystem::current_path(error);
-  report += "folder: " + printable(error ? "?" : working_folder.string()) + "\n";
+  report += "folder: " + printable(error ? "?" : text_of(working_folder)) + "\n";
 
   std::cout << report << std::flush;
   const std::filesystem::path report_path = own_folder(argv[0]) / kReportName;
   const auto written = quarnel::platform::replace_file_atomically(report_path, report);
   if (!written) {
-    std::cerr << report_path.string() << ": " << quarnel::system_text(written.error().error)
+    std::cerr << text_of(report_path) << ": " << quarnel::system_text(written.error().error)
               << "\n";
     return 1;
   }

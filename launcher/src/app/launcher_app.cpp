@@ -6,6 +6,7 @@
 #include "build_settings.h"
 #include "chunked/stage_paths.h"
 #include "common/clean_text.h"
+#include "common/path_text.h"
 #include "game/play_decision.h"
 #include "text/window_patterns.h"
 
@@ -35,7 +36,7 @@ LauncherApp LauncherApp::create(AppStart start, AppServices services) {
 LauncherApp::LauncherApp(AppStart start, AppServices services)
     : start_(std::move(start)),
       services_(std::move(services)),
-      game_folder_text_(start_.config.folder.string()),
+      game_folder_text_(display_path(start_.config.folder)),
       update_channel_(std::make_shared<Channel<JobEvent>>()),
       picture_channel_(std::make_shared<Channel<PictureMessage>>()) {
   settings_ = load_settings(start_.config.folder);

@@ -1,11 +1,11 @@
 #include "app/setup_app.h"
 
+#include "common/path_text.h"
 #include "common/utf8.h"
 #include "config/user_settings.h"
 #include "setup/picked_folder.h"
 #include "text/error_text.h"
 #include "text/setup_texts.h"
-#include "windows_integration/path_text.h"
 
 namespace quarnel {
 namespace {

@@ -2,6 +2,7 @@
 
 #include "common/file_text.h"
 #include "common/json.h"
+#include "common/path_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
 #include "platform/atomic_file.h"
@@ -62,10 +63,10 @@ std::optional<std::uint64_t> read_build_marker(const std::filesystem::path& game
 
 std::string suggested_install_folder(const Environment& environment) {
   if (const auto local = environment.usable_text("LOCALAPPDATA")) {
-    return (std::filesystem::path(*local) / "QuarnelOfVormi").string();
+    return display_path(path_from_text(*local) / "QuarnelOfVormi");
   }
   if (const auto home = environment.usable_text("HOME")) {
-    return (std::filesystem::path(*home) / ".local" / "share" / "QuarnelOfVormi").string();
+    return display_path(path_from_text(*home) / ".local" / "share" / "QuarnelOfVormi");
   }
   return {};
 }

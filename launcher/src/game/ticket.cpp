@@ -1,15 +1,15 @@
 #include "game/ticket.h"
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
+#include <gcrypt.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "common/text.h"
 #include "platform/random_bytes.h"
+#include "selfupdate/hash/crypto_library.h"
 #include "ticket_key_tables.h"
 
 namespace quarnel {
@@ -34,10 +34,18 @@ std::string signed_text(std::string_view package, std::string_view expiry,
 }
 
 Signature hmac_sha256(const TicketKey& key, std::string_view text) {
+  ensure_crypto_library();
   Signature out{};
-  unsigned int length = 0;
-  HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-       reinterpret_cast<const unsigned char*>(text.data()), text.size(), out.data(), &length);
+  std::size_t length = out.size();
+  gcry_mac_hd_t mac = nullptr;
+  // HMAC-SHA256 is built in and takes any key length, so these fail only when memory runs out.
+  if (gcry_mac_open(&mac, GCRY_MAC_HMAC_SHA256, 0, nullptr) != 0 ||
+      gcry_mac_setkey(mac, key.data(), key.size()) != 0 ||
+      gcry_mac_write(mac, text.data(), text.size()) != 0 ||
+      gcry_mac_read(mac, out.data(), &length) != 0 || length != out.size()) {
+    std::abort();
+  }
+  gcry_mac_close(mac);
   return out;
 }
 
@@ -88,8 +96,8 @@ TicketKey builtin_ticket_key() {
   TicketKey first = read_table(ticket_tables::kFirst);
   TicketKey second = read_table(ticket_tables::kSecond);
   const TicketKey key = rebuild_ticket_key(first, second, read_table(ticket_tables::kPositions));
-  OPENSSL_cleanse(first.data(), first.size());
-  OPENSSL_cleanse(second.data(), second.size());
+  wipe_secret(first);
+  wipe_secret(second);
   return key;
 }
 
@@ -110,7 +118,7 @@ std::optional<std::string> make_ticket(std::uint64_t package, std::int64_t unix_
   if (!fresh) return std::nullopt;
   TicketKey key = builtin_ticket_key();
   std::string ticket = sign_ticket(package, unix_seconds, *fresh, key);
-  OPENSSL_cleanse(key.data(), key.size());
+  wipe_secret(key);
   return ticket;
 }
 
@@ -143,8 +151,7 @@ Result<std::uint64_t, TicketFault> check_ticket(std::string_view ticket, std::in
 
   const Signature expected = hmac_sha256(key, signed_text(parts[1], parts[3], parts[4]));
   const auto given = decode_hex(parts[5]);
-  if (!given || given->size() != expected.size() ||
-      CRYPTO_memcmp(given->data(), expected.data(), expected.size()) != 0) {
+  if (!given || !equal_in_constant_time(*given, expected)) {
     return fail(TicketFault::signature);
   }
   if (unix_seconds > 0 && static_cast<std::uint64_t>(unix_seconds) > *expiry) {

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "common/path_text.h"
 #include "common/text.h"
 
 namespace quarnel {
@@ -34,7 +35,7 @@ std::vector<std::filesystem::path> warm_file_list(const ClientTarget& client) {
   std::error_code error;
   for (std::filesystem::directory_iterator it(client.folder, error), end; !error && it != end;
        it.increment(error)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = display_path(it->path().filename());
     if (is_pack_name(name) && is_regular(it->path())) packs.push_back(name);
   }
   std::sort(packs.begin(), packs.end());

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "common/path_text.h"
 #include "common/text.h"
 #include "config/user_settings.h"
 #include "install/layout_rule.h"
@@ -18,7 +19,7 @@ std::set<std::string> kept_names(const fs::path& launcher_program, const NativeP
   std::set<std::string> kept;
   for (const FileEntry& file : native.files) kept.insert(ascii_lower(file.path));
   kept.insert(ascii_lower(native.game));
-  kept.insert(ascii_lower(launcher_program.filename().string()));
+  kept.insert(ascii_lower(display_path(launcher_program.filename())));
   if (native.launcher) kept.insert(ascii_lower(*native.launcher));
   return kept;
 }

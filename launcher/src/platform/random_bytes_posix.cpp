@@ -1,7 +1,6 @@
-#include <openssl/rand.h>
+#include <sys/random.h>
 
-#include <algorithm>
-#include <climits>
+#include <cerrno>
 
 #include "platform/random_bytes.h"
 
@@ -9,9 +8,12 @@ namespace quarnel::platform {
 
 bool fill_random_bytes(std::span<std::uint8_t> buffer) {
   while (!buffer.empty()) {
-    const std::size_t chunk = std::min<std::size_t>(buffer.size(), INT_MAX);
-    if (RAND_bytes(buffer.data(), static_cast<int>(chunk)) != 1) return false;
-    buffer = buffer.subspan(chunk);
+    const ssize_t got = getrandom(buffer.data(), buffer.size(), 0);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    buffer = buffer.subspan(static_cast<std::size_t>(got));
   }
   return true;
 }

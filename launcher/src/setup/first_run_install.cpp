@@ -5,11 +5,11 @@
 
 #include "build_settings.h"
 #include "common/file_text.h"
+#include "common/path_text.h"
 #include "config/launcher_config.h"
 #include "platform/file_mode.h"
 #include "platform/file_sync.h"
 #include "setup/folder_check.h"
-#include "windows_integration/path_text.h"
 #include "windows_integration/shortcuts.h"
 #include "windows_integration/uninstall_entry.h"
 

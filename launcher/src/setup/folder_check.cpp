@@ -1,5 +1,6 @@
 #include "setup/folder_check.h"
 
+#include "common/path_text.h"
 #include "common/text.h"
 #include "config/launcher_config.h"
 #include "config/user_settings.h"
@@ -7,7 +8,6 @@
 #include "text/error_text.h"
 #include "text/formatters.h"
 #include "text/setup_texts.h"
-#include "windows_integration/path_text.h"
 
 namespace quarnel {
 namespace {

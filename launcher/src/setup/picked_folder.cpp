@@ -1,7 +1,7 @@
 #include "setup/picked_folder.h"
 
+#include "common/path_text.h"
 #include "config/launcher_config.h"
-#include "windows_integration/path_text.h"
 
 namespace quarnel {
 

@@ -1,8 +1,8 @@
 #include "windows_integration/shortcuts.h"
 
+#include "common/path_text.h"
 #include "platform/file_sync.h"
 #include "platform/registry.h"
-#include "windows_integration/path_text.h"
 #include "windows_integration/shell_link.h"
 
 namespace quarnel {

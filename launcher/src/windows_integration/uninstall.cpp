@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "common/path_text.h"
 #include "common/text.h"
 #include "config/launcher_config.h"
 #include "config/user_settings.h"
@@ -14,7 +15,6 @@
 #include "platform/remove_tree.h"
 #include "text/setup_texts.h"
 #include "text/uninstall_texts.h"
-#include "windows_integration/path_text.h"
 #include "windows_integration/shortcuts.h"
 #include "windows_integration/uninstall_entry.h"
 

@@ -1,6 +1,6 @@
 #include "windows_integration/uninstall_entry.h"
 
-#include "windows_integration/path_text.h"
+#include "common/path_text.h"
 
 namespace quarnel {
 namespace {

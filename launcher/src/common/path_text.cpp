@@ -1,4 +1,4 @@
-#include "windows_integration/path_text.h"
+#include "common/path_text.h"
 
 namespace quarnel {
 

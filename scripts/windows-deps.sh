@@ -1,0 +1,159 @@
+#!/usr/bin/env bash
+# Builds what the Windows program needs and Debian has no MinGW-w64 package for, from Debian's
+# own source packages, into a cache folder outside the tree, and prints that folder's prefix:
+#   - SDL2 (source package libsdl2), as a static library;
+#   - Dear ImGui's core, its C++ string helpers and its SDL2 and OpenGL3 backends (source
+#     package imgui), built the way Debian builds it for Linux: against stb from libstb-dev;
+#   - stb's image, rectangle packing and font code (headers of libstb-dev);
+#   - curl.exe (source package curl), HTTP only, for the tests under Wine. Players' machines use
+#     the curl of the Windows system folder.
+# A build is reused while its inputs are unchanged: the source packages' versions, the recipe
+# version below, the toolchain file and the compiler. Needs scripts/install-deps.sh --windows.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+toolchain="$root/cmake/mingw-w64.cmake"
+cache="${QUARNEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarnel-launcher}/windows-deps"
+sources="$cache/sources"
+packages=(libsdl2 imgui curl)
+jobs=$(nproc)
+# Raise it whenever a change below changes what is built.
+recipe_version=1
+
+log() { echo "windows-deps: $*" >&2; }
+
+fetch_sources() {
+  mkdir -p "$sources"
+  # apt-get keeps files that are already there and match.
+  (cd "$sources" && apt-get source --download-only -qq "${packages[@]}" >/dev/null 2>&1) || {
+    log "apt-get source failed: scripts/install-deps.sh --windows adds Debian's source entries"
+    exit 1
+  }
+}
+
+# The newest .dsc of a source package in the cache.
+dsc_of() { ls -1 "$sources/$1"_*.dsc | sort -V | tail -n 1; }
+
+inputs_key() {
+  {
+    for package in "${packages[@]}"; do sha256sum "$(dsc_of "$package")" | cut -d' ' -f1; done
+    echo "recipe $recipe_version"
+    sha256sum "$toolchain" | cut -d' ' -f1
+    x86_64-w64-mingw32-gcc-posix --version | head -n 1
+  } | sha256sum | cut -c1-16
+}
+
+unpack() {
+  local package=$1 into=$2
+  rm -rf "$into"
+  dpkg-source --no-check -x "$(dsc_of "$package")" "$into" >/dev/null
+}
+
+# cross_configure SOURCE BUILD PREFIX [CMAKE OPTION...]: a MinGW-w64 release configuration.
+cross_configure() {
+  local source=$1 build=$2 prefix=$3
+  shift 3
+  cmake -S "$source" -B "$build" -G Ninja --toolchain "$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+}
+
+build_sdl2() {
+  local prefix=$1 work=$2
+  log "SDL2"
+  unpack libsdl2 "$work/sdl2"
+  cross_configure "$work/sdl2" "$work/sdl2-build" "$prefix" \
+    -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL2_DISABLE_SDL2MAIN=ON \
+    -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
+    -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_VULKAN=OFF -DSDL_DIRECTX=OFF -DSDL_RENDER_D3D=OFF
+  cmake --build "$work/sdl2-build" -j "$jobs" >/dev/null
+  cmake --install "$work/sdl2-build" >/dev/null
+}
+
+build_stb() {
+  local prefix=$1 work=$2
+  log "stb"
+  mkdir -p "$work/stb" "$prefix/include" "$prefix/lib"
+  cat >"$work/stb/stb.c" <<'EOF'
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#define STB_RECT_PACK_IMPLEMENTATION
+#include <stb/stb_rect_pack.h>
+#define STB_TRUETYPE_IMPLEMENTATION
+#include <stb/stb_truetype.h>
+EOF
+  # Only stb's own folder is exposed, never the host's /usr/include.
+  mkdir -p "$work/stb/include"
+  ln -sfn /usr/include/stb "$work/stb/include/stb"
+  x86_64-w64-mingw32-gcc-posix -O2 -I"$work/stb/include" -c "$work/stb/stb.c" -o "$work/stb/stb.o"
+  x86_64-w64-mingw32-ar rcs "$prefix/lib/libstb.a" "$work/stb/stb.o"
+  rm -rf "$prefix/include/stb"
+  cp -r /usr/include/stb "$prefix/include/stb"
+}
+
+build_imgui() {
+  local prefix=$1 work=$2
+  log "Dear ImGui"
+  unpack imgui "$work/imgui"
+  local source="$work/imgui" objects=()
+  local files=(imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp imgui_demo.cpp
+    misc/cpp/imgui_stdlib.cpp backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp)
+  for file in "${files[@]}"; do
+    local object="$work/imgui-$(basename "$file" .cpp).o"
+    x86_64-w64-mingw32-g++-posix -O2 -w -std=c++17 -I"$source" -I"$prefix/include" \
+      -I"$prefix/include/SDL2" \
+      -DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION \
+      -DIMGUI_STB_RECT_PACK_FILENAME="<stb/stb_rect_pack.h>" \
+      -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION \
+      -DIMGUI_STB_TRUETYPE_FILENAME="<stb/stb_truetype.h>" \
+      -c "$source/$file" -o "$object" &
+    objects+=("$object")
+    [ "$(jobs -r | wc -l)" -ge "$jobs" ] && wait -n
+  done
+  wait
+  x86_64-w64-mingw32-ar rcs "$prefix/lib/libimgui.a" "${objects[@]}"
+  local include="$prefix/include/imgui"
+  rm -rf "$include" && mkdir -p "$include/backends"
+  cp "$source"/*.h "$source"/misc/cpp/imgui_stdlib.h "$include/"
+  cp "$source"/backends/imgui_impl_sdl.h "$source"/backends/imgui_impl_opengl3.h \
+    "$source"/backends/imgui_impl_opengl3_loader.h "$include/backends/"
+}
+
+build_curl() {
+  local prefix=$1 work=$2
+  log "curl"
+  unpack curl "$work/curl"
+  cross_configure "$work/curl" "$work/curl-build" "$prefix" \
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_CURL_EXE=ON -DBUILD_TESTING=OFF -DHTTP_ONLY=ON \
+    -DCURL_ENABLE_SSL=OFF -DCURL_USE_LIBPSL=OFF -DCURL_USE_LIBSSH2=OFF -DCURL_ZLIB=OFF \
+    -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DENABLE_MANUAL=OFF -DCURL_DISABLE_LDAP=ON \
+    -DCMAKE_EXE_LINKER_FLAGS="-static"
+  cmake --build "$work/curl-build" -j "$jobs" --target curl >/dev/null
+  mkdir -p "$prefix/bin"
+  cp "$work/curl-build/src/curl.exe" "$prefix/bin/curl.exe"
+}
+
+work=
+main() {
+  fetch_sources
+  local key prefix
+  key=$(inputs_key)
+  prefix="$cache/prefix-$key"
+  if [ -f "$prefix/complete" ]; then
+    echo "$prefix"
+    return
+  fi
+  log "building into $prefix (once per change of inputs; several minutes)"
+  rm -rf "$prefix"
+  # Earlier builds are of other inputs and are not used again.
+  find "$cache" -maxdepth 1 -name 'prefix-*' -exec rm -rf {} +
+  work=$(mktemp -d "$cache/work.XXXXXX")
+  trap 'rm -rf "$work"' EXIT
+  mkdir -p "$prefix"
+  build_sdl2 "$prefix" "$work"
+  build_stb "$prefix" "$work"
+  build_imgui "$prefix" "$work"
+  build_curl "$prefix" "$work"
+  touch "$prefix/complete"
+  echo "$prefix"
+}
+
+main "$@"

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Windows launcher's main window under Wine and a virtual X server: it opens in a game folder
+# whose launcher.json names the Linux update server, installs the release, and is drawn: the
+# window border, the title bar's separator and the selected language segment have their colours
+# at their design positions. The close button then ends the run normally.
+#   main_window_test.sh LAUNCHER_EXE CURL_EXE HOST_BUILD [SHOT.png]
+set -euo pipefail
+launcher_exe=$1 curl_exe=$2 host_build=$3 shot_copy=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/wine_support.sh"
+support=$here/../e2e/window_support.sh
+. "$support"
+for tool in xvfb-run xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+done
+use_host_tools "$host_build" "$curl_exe"
+
+work=$(mktemp -d)
+trap 'stop_server; rm -rf "$work"' EXIT
+prepare_wine "$work" "$curl_exe"
+# Wine's desktop process of a session started without a display would refuse every window.
+wineserver -k 2>/dev/null || true
+wineserver -w
+
+"$publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
+mkdir -p "$work/source" "$work/game"
+printf 'MZ stand-in for the game\n' >"$work/source/Vormi.exe"
+printf 'Quarnel of Vormi demo data\n' >"$work/source/data.pack"
+"$publish" release --key "$work/key.pem" --src "$work/source" \
+  --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
+start_server "$devserver" "$work/server"
+cp "$launcher_exe" "$work/game/QuarnelLauncher.exe"
+cat >"$work/game/launcher.json" <<CONFIG
+{"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",
+ "public_key":"$(head -c 64 "$work/public_key.txt")"}
+CONFIG
+
+cat >"$work/player.sh" <<'PLAYER'
+#!/usr/bin/env bash
+# player.sh WORK SUPPORT: runs inside the virtual X server.
+set -u
+work=$1
+. "$2"
+wine64 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
+launcher=$!
+window=$(wait_for_window 'Quarnel of Vormi Launcher' 600)
+[ -n "$window" ] || { echo "the window did not open"; exit 1; }
+for _ in $(seq 600); do
+  [ -f "$work/game/data.pack" ] && [ -f "$work/game/.quarnel_launcher/state.json" ] && break
+  sleep 0.1
+done
+sleep 3
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root -crop "1280x800+$X+$Y" +repage "$work/shot.png"
+xdotool mousemove $((X + 1228)) $((Y + 34)) click 1
+if ! wait_for_exit "$launcher" 200; then
+  echo "the close button did not close the window"
+  kill "$launcher"
+  exit 1
+fi
+wait "$launcher"
+echo "exit $?" >"$work/exit.txt"
+PLAYER
+chmod +x "$work/player.sh"
+
+xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" "$support" ||
+  { cat "$work/window.out" >&2 || true; fail "the window run"; }
+[ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
+[ -f "$work/game/data.pack" ] || fail "the window did not install the release"
+
+expect_main_window_frame "$work/shot.png"
+[ "$(cat "$work/exit.txt")" = "exit 0" ] ||
+  { echo "FAILED: the window ended with $(cat "$work/exit.txt")" >&2; failures=$((failures + 1)); }
+[ "$failures" -eq 0 ] || exit 1
+echo "PASS"
