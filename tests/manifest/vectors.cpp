@@ -1,7 +1,6 @@
 #include "vectors.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include "common/file_text.h"
 #include "common/text.h"
@@ -12,13 +11,6 @@ std::string bytes_of_hex(const std::string& hex) {
   const auto bytes = decode_hex(hex);
   EXPECT_TRUE(bytes) << hex;
   return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
-}
-
-std::string sha256_hex_of(const std::string& bytes) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_sha256(), nullptr), 1);
-  return encode_hex(digest, size);
 }
 
 Json load_fixture(const std::string& relative) {

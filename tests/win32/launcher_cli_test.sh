@@ -28,7 +28,7 @@ head -c 9437184 /dev/urandom >"$source1/world.pack"
   --version 1 --package 101 --game Vormi.exe >/dev/null
 start_server "$devserver" "$work/server"
 
-game=$work/game
+game="$work/Jogos de Ação/game"
 mkdir -p "$game"
 cp "$launcher_exe" "$game/QuarnelLauncher.exe"
 cat >"$game/launcher.json" <<CONFIG
@@ -54,8 +54,8 @@ grep -q '^ticket: valid package=101' "$game/demo-game-report.txt" ||
   fail "the game did not get a valid ticket: $(cat "$game/demo-game-report.txt")"
 grep -q -- '-demo' "$game/demo-game-report.txt" || fail "the game did not get its arguments"
 
-echo "== second run: up to date"
-run_launcher "$game" --cli --no-start --lang en
+echo "== second run, the folder named by --dir: up to date"
+run_launcher "$game" --cli --no-start --lang en --dir "$(winepath -w "$game" 2>/dev/null)"
 expect_code 0
 expect_output "Looking for updates...
 Checking the game files...

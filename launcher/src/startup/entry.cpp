@@ -1,6 +1,7 @@
 #include "startup/entry.h"
 
 #include "common/file_text.h"
+#include "common/path_text.h"
 #include "config/user_settings.h"
 #include "startup/start_options.h"
 #include "text/error_text.h"
@@ -47,7 +48,7 @@ int run_modes(EntryContext& context, const Modes& modes, const StartOptions& opt
 
   std::filesystem::path base_folder;
   if (options.dir) {
-    base_folder = *options.dir;
+    base_folder = path_from_text(*options.dir);
   } else {
     base_folder = program.parent_path();
     if (base_folder.empty()) base_folder = context.current_folder;
