@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chunked/stage_paths.h"
+#include "config/data_folder.h"
 #include "game/ticket.h"
 #include "temp_folder.h"
 #include "text/formatters.h"
@@ -547,7 +547,8 @@ TEST_F(LauncherAppTest, OnlySafeWebAddressesAreOpened) {
 }
 
 TEST_F(LauncherAppTest, ClearingTheCacheWaitsUntilNoRunIsGoing) {
-  const auto stage = stage_folder(data_folder(folder.path()));
+  const DataFolder data(folder.path());
+  const auto stage = data.stage();
   folder.write(".quarnel_launcher/stage/abc.part", "partial");
   folder.write(".quarnel_launcher/settings.json", "{}");
   open();
@@ -559,7 +560,7 @@ TEST_F(LauncherAppTest, ClearingTheCacheWaitsUntilNoRunIsGoing) {
   finish(fail(UpdateError::network("down")));
   frame(clear);
   EXPECT_FALSE(std::filesystem::exists(stage));
-  EXPECT_TRUE(std::filesystem::exists(data_folder(folder.path()) / "settings.json"));
+  EXPECT_TRUE(std::filesystem::exists(data.settings()));
 }
 
 TEST_F(LauncherAppTest, OpenFolderShowsTheGameFolder) {

@@ -4,8 +4,8 @@
 
 #include "app/speed_samples.h"
 #include "build_settings.h"
-#include "chunked/stage_paths.h"
 #include "common/clean_text.h"
+#include "config/data_folder.h"
 #include "game/play_decision.h"
 #include "text/window_patterns.h"
 
@@ -223,7 +223,7 @@ void LauncherApp::toggle_close_on_play() {
 
 void LauncherApp::clear_download_cache() {
   std::error_code error;
-  std::filesystem::remove_all(stage_folder(data_folder(start_.config.folder)), error);
+  std::filesystem::remove_all(DataFolder(start_.config.folder).stage(), error);
 }
 
 void LauncherApp::open_address(const std::string& address) {

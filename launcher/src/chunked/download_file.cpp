@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "chunked/download_internal.h"
-#include "config/user_settings.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel {
@@ -41,7 +40,7 @@ std::error_code move_replacing(const std::filesystem::path& from, const std::fil
 
 Result<void, UpdateError> download_file(const DownloadContext& context, const FileEntry& entry) {
   using namespace download_detail;
-  const StagePaths paths(stage_folder(context.data_folder), entry.sha256);
+  const StagePaths paths(context.data.stage(), entry.sha256);
 
   if (regular_file_size(paths.verified) == entry.size) {
     const auto digest = sha256_file(paths.verified);

@@ -8,6 +8,7 @@
 #include "common/result.h"
 #include "common/update_error.h"
 #include "common/update_progress.h"
+#include "config/data_folder.h"
 #include "manifest/native_list.h"
 #include "net/transport.h"
 
@@ -18,7 +19,7 @@ struct DownloadContext {
   Transport& transport;
   DownloadOptions options;
   std::string manifest_url;
-  std::filesystem::path data_folder;
+  DataFolder data;                // of the client being updated
   std::uint64_t done_before = 0;  // bytes of the run's files finished before this one
   std::uint64_t total = 0;        // bytes of the whole run
   ProgressReceiver progress;      // receives BytesDone; may be empty

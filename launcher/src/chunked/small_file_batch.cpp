@@ -25,7 +25,7 @@ bool stage_holds(const StagePaths& paths) {
 
 std::size_t prefetch_small_files(const DownloadContext& context,
                                  const std::vector<FileEntry>& entries, std::size_t first) {
-  const std::filesystem::path stage = stage_folder(context.data_folder);
+  const std::filesystem::path stage = context.data.stage();
   std::vector<BatchFile> batch;
   std::uint64_t bytes = 0;
   std::size_t next = first;

@@ -7,10 +7,9 @@
 #include "chunked/stage_paths.h"
 #include "common/file_text.h"
 #include "common/text.h"
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "install/free_space.h"
 #include "install/hash_cache.h"
-#include "install/install_files.h"
 #include "install/install_state.h"
 #include "install/recover_interrupted.h"
 #include "install/remove_unlisted.h"
@@ -45,8 +44,8 @@ class Run {
         options_(options),
         transport_(transport),
         progress_(progress),
-        data_(data_folder(client.folder)),
-        stage_(stage_folder(data_)) {}
+        data_(client.folder),
+        stage_(data_.stage()) {}
 
   Result<UpdateOutcome, UpdateError> execute();
 
@@ -75,21 +74,21 @@ class Run {
   const UpdateOptions& options_;
   Transport& transport_;
   const ProgressReceiver& progress_;
-  const std::filesystem::path data_;
+  const DataFolder data_;
   const std::filesystem::path stage_;
   std::optional<platform::FolderLock> lock_;  // held until the run ends
 };
 
 Result<void, UpdateError> Run::prepare_folders() {
   std::error_code error;
-  std::filesystem::create_directories(data_, error);
+  std::filesystem::create_directories(data_.path(), error);
   if (error) return fail(UpdateError::disk("create the launcher folder: " + system_text(error)));
   auto lock = lock_for_update(data_, options_.lock_wait);
   if (!lock) return fail(std::move(lock).error());
   lock_.emplace(std::move(*lock));
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
   // The journal is settled, so a backup that stays only takes space; the next run tries again.
-  static_cast<void>(platform::remove_tree(data_ / kBackupFolderName));
+  static_cast<void>(platform::remove_tree(data_.backup()));
   return {};
 }
 
