@@ -55,7 +55,8 @@ void LauncherApp::start_update_job() {
   UpdateJob job{start_.config, client_, start_.program_path, {}};
   job.options.allow_dev_unity = start_.allow_dev_unity;
   job.options.verify = std::exchange(verify_requested_, false);
-  services_.jobs.update(std::move(job), update_channel_);
+  // The previous run has sent its result, so it is left to end on its own.
+  update_job_ = services_.jobs.update(std::move(job), update_channel_);
 }
 
 void LauncherApp::start_feed_job() {
@@ -272,6 +273,12 @@ void LauncherApp::play(const std::string& program) {
   } else {
     services_.shell->minimise();
   }
+}
+
+void LauncherApp::close() {
+  warm_cancel_->store(true);
+  update_job_.request_stop();
+  update_job_.join();
 }
 
 bool LauncherApp::busy() const { return std::holds_alternative<update_state::Busy>(update_state_); }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 #include "chunked/download_options.h"
@@ -26,6 +27,8 @@ struct DownloadContext {
   // The file this download replaces on disk, if any: its pieces that still hash right are
   // copied from it instead of being fetched.
   std::filesystem::path installed = {};
+  // Once a stop is requested no further transfer or attempt starts and the running ones end.
+  std::stop_token stop = {};
 };
 
 // Brings one listed file into the stage folder as stage/<sha256>, verified. Pieces go in

@@ -43,7 +43,7 @@ std::size_t prefetch_small_files(const DownloadContext& context,
   std::error_code error;
   std::filesystem::create_directories(stage, error);
   // A batch that cannot run leaves every file to its own transfer.
-  if (!error) static_cast<void>(context.transport.download_batch(batch));
+  if (!error) static_cast<void>(context.transport.download_batch(batch, context.stop));
   return next;
 }
 

@@ -99,9 +99,11 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
   std::uint64_t files_done = 0;
   std::size_t batched_until = 0;
   for (std::size_t i = 0; i < downloads.size(); ++i) {
+    if (options_.stop.stop_requested()) return fail(stopped_update());
     const FileEntry& entry = downloads[i];
     DownloadContext context{transport_, options_.download, client_.manifest, data_, done,
                             total,      progress_};
+    context.stop = options_.stop;
     // Small files arrive many at a time; each is still verified, or fetched alone, below.
     if (i >= batched_until) batched_until = prefetch_small_files(context, downloads, i);
     send(progress::FileStarted{entry.path});
@@ -139,8 +141,8 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   if (auto prepared = prepare_folders(); !prepared) return fail(std::move(prepared).error());
 
   send_status(RunStatus::CheckingUpdates);
-  auto manifest =
-      fetch_manifest(client_, [this](const std::string& url) { return transport_.fetch(url); });
+  auto manifest = fetch_manifest(
+      client_, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
   if (!manifest) return fail(std::move(manifest).error());
 
   const std::uint64_t installed_version =
@@ -190,6 +192,8 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
     return fail(std::move(fetched).error());
   }
 
+  // The last moment to stop: the swap itself always runs to its end or is undone.
+  if (options_.stop.stop_requested()) return fail(stopped_update());
   if (!plan->game_files.empty()) {
     if (auto installed = install(plan->game_files, plan->launcher, cache, outcome); !installed) {
       return fail(std::move(installed).error());
@@ -220,7 +224,19 @@ Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress) {
-  return Run(client, launcher_program, options, transport, progress).execute();
+  auto result = Run(client, launcher_program, options, transport, progress).execute();
+  // Whatever step the stop cut short failed in its own words; the run says why. A swap is never
+  // cut short, so its own failure stands.
+  if (!result && options.stop.stop_requested() &&
+      result.error().kind != UpdateError::Kind::InstallFailed &&
+      result.error().kind != UpdateError::Kind::RollbackFailed) {
+    return fail(stopped_update());
+  }
+  return result;
 }
+
+UpdateError stopped_update() { return UpdateError::network("the update was stopped"); }
+
+bool is_stopped_update(const UpdateError& error) { return error == stopped_update(); }
 
 }  // namespace quarnel
