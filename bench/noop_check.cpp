@@ -5,7 +5,8 @@
 #include <fstream>
 #include <random>
 
-#include "config/user_settings.h"
+#include "config/data_folder.h"
+#include "config/launcher_config.h"
 #include "install/file_stamp.h"
 #include "install/hash_cache.h"
 #include "install/update_plan.h"
@@ -32,7 +33,7 @@ int main() {
   client.client = ClientKind::unity;
   client.layout = FileLayout::tree;
   NativePayload native;
-  native.game = "Vormi.exe";
+  native.game = kDefaultGame;
   HashCache cache;
   for (int i = 0; i < kFiles; ++i) {
     const std::string path =
@@ -44,8 +45,9 @@ int main() {
     native.files.push_back({path, sha, std::nullopt, {}, content.size()});
     cache.insert_or_assign(path, make_cache_entry(*file_stamp(root / path), sha));
   }
-  std::filesystem::create_directories(data_folder(root));
-  if (!write_hash_cache(data_folder(root), cache)) {
+  const DataFolder data(root);
+  std::filesystem::create_directories(data.path());
+  if (!write_hash_cache(data, cache)) {
     std::fprintf(stderr, "the hash cache could not be written\n");
     return 1;
   }
@@ -56,7 +58,7 @@ int main() {
   double stat_best = 1e300;
   for (int round = 0; round < kRounds; ++round) {
     auto start = Clock::now();
-    HashCache loaded = read_hash_cache(data_folder(root));
+    HashCache loaded = read_hash_cache(data);
     read_best = std::min(read_best, seconds_since(start));
     if (loaded.size() != kFiles) {
       std::fprintf(stderr, "the hash cache was not read back\n");

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "config/data_folder.h"
+
 namespace {
 
 void require(bool condition) {
@@ -17,7 +19,7 @@ void require(bool condition) {
 const std::filesystem::path& folder() {
   static const std::filesystem::path path = [] {
     auto made = std::filesystem::temp_directory_path() / "quarnel-fuzz-settings";
-    std::filesystem::create_directories(quarnel::data_folder(made));
+    std::filesystem::create_directories(quarnel::DataFolder(made).path());
     return made;
   }();
   return path;
@@ -26,7 +28,7 @@ const std::filesystem::path& folder() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const auto file = quarnel::data_folder(folder()) / quarnel::kSettingsFileName;
+  const auto file = quarnel::DataFolder(folder()).settings();
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   const quarnel::UserSettings settings = quarnel::load_settings(folder());

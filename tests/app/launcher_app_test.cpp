@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "chunked/stage_paths.h"
+#include "config/data_folder.h"
 #include "game/ticket.h"
 #include "temp_folder.h"
 #include "text/formatters.h"
@@ -32,13 +32,18 @@ struct FakeJobs {
   std::vector<std::vector<std::string>> picture_lists;
   std::shared_ptr<Channel<PictureMessage>> picture_channel;
   std::vector<WarmJob> warms;
+  // What the update job runs on a thread of its own, when a test gives it something to run.
+  JobWork update_work;
 
   JobStarters starters() {
     JobStarters jobs;
-    jobs.update = [this](UpdateJob job, std::shared_ptr<Channel<JobEvent>> channel) {
+    jobs.update = [this](UpdateJob job, std::shared_ptr<Channel<JobEvent>> channel) -> Job {
       started.push_back("update");
       updates.push_back(std::move(job));
       update_channel = std::move(channel);
+      if (!update_work) return {};
+      auto running = start_job(update_work);
+      return running ? std::move(*running) : Job();
     };
     jobs.feed = [this](LauncherConfig, Lang lang, std::shared_ptr<Channel<FeedOutcome>> channel) {
       started.push_back("feed");
@@ -337,6 +342,23 @@ TEST_F(LauncherAppTest, EachSuccessfulRunCancelsTheLastWarmJobAndStartsAnother) 
   EXPECT_EQ(jobs.warms[1].client.folder, folder.path() / "unity");
 }
 
+// A closing window must not leave the run's transfers behind: the run is asked to stop and
+// waited for. A run that ignored the request would hold close() for the whole minute.
+TEST_F(LauncherAppTest, ClosingStopsTheRunningUpdateAndWaitsForItToEnd) {
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> ended{false};
+  jobs.update_work = [&](std::stop_token stop) {
+    stopped = wait_unless_stopped(stop, std::chrono::minutes(1));
+    ended = true;
+  };
+  open();
+  frame();
+  EXPECT_FALSE(ended) << "the run goes on while the window is open";
+  app->close();
+  EXPECT_TRUE(ended);
+  EXPECT_TRUE(stopped);
+}
+
 TEST_F(LauncherAppTest, NoWarmOnlyForExactlyOne) {
   for (const auto& [value, warms] :
        {std::pair<std::string, std::size_t>{"1", 0}, {"yes", 1}, {"1 ", 1}}) {
@@ -547,7 +569,8 @@ TEST_F(LauncherAppTest, OnlySafeWebAddressesAreOpened) {
 }
 
 TEST_F(LauncherAppTest, ClearingTheCacheWaitsUntilNoRunIsGoing) {
-  const auto stage = stage_folder(data_folder(folder.path()));
+  const DataFolder data(folder.path());
+  const auto stage = data.stage();
   folder.write(".quarnel_launcher/stage/abc.part", "partial");
   folder.write(".quarnel_launcher/settings.json", "{}");
   open();
@@ -559,7 +582,7 @@ TEST_F(LauncherAppTest, ClearingTheCacheWaitsUntilNoRunIsGoing) {
   finish(fail(UpdateError::network("down")));
   frame(clear);
   EXPECT_FALSE(std::filesystem::exists(stage));
-  EXPECT_TRUE(std::filesystem::exists(data_folder(folder.path()) / "settings.json"));
+  EXPECT_TRUE(std::filesystem::exists(data.settings()));
 }
 
 TEST_F(LauncherAppTest, OpenFolderShowsTheGameFolder) {

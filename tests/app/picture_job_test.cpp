@@ -5,6 +5,7 @@
 #include <stb_image_write.h>
 
 #include "fakes/fake_transport.h"
+#include "fakes/no_thread.h"
 #include "picture/picture_decode.h"
 
 namespace quarnel {
@@ -99,12 +100,15 @@ TEST(DecodePicture, RefusesAPictureOfMorePixelsThanTheLimitEvenWhenItsFileIsSmal
 // Records the limits of every limited fetch.
 class LimitRecordingTransport : public FakeTransport {
  public:
-  Result<std::string, TransferError> fetch_limited(const std::string& url, std::uint32_t seconds,
-                                                   std::uint64_t bytes) override {
-    limits.emplace_back(seconds, bytes);
-    return FakeTransport::fetch_limited(url, seconds, bytes);
-  }
   std::vector<std::pair<std::uint32_t, std::uint64_t>> limits;
+
+ protected:
+  Result<std::string, TransferError> do_fetch_limited(const std::string& url, std::uint32_t seconds,
+                                                      std::uint64_t bytes,
+                                                      std::stop_token stop) override {
+    limits.emplace_back(seconds, bytes);
+    return FakeTransport::do_fetch_limited(url, seconds, bytes, stop);
+  }
 };
 
 std::vector<PictureMessage> received(Channel<PictureMessage>& channel) {
@@ -151,12 +155,10 @@ TEST(PictureJob, WithoutAThreadEveryAddressIsAnsweredWithNothing) {
   auto transport = std::make_shared<FakeTransport>();
   transport->serve("https://cdn.example.org/a.png", png_of(sample_image()));
   auto channel = std::make_shared<Channel<PictureMessage>>();
-  const ThreadStarter no_thread = [](std::function<void()>) -> Result<void, std::string> {
-    return fail(std::string("Resource temporarily unavailable"));
-  };
-
-  start_picture_job({"https://cdn.example.org/a.png", "https://cdn.example.org/b.png"}, transport,
-                    channel, no_thread);
+  const Job job =
+      start_picture_job({"https://cdn.example.org/a.png", "https://cdn.example.org/b.png"},
+                        transport, channel, testing::start_no_thread);
+  EXPECT_FALSE(job.has_thread());
 
   const auto messages = received(*channel);
   ASSERT_EQ(messages.size(), 2u);
@@ -171,15 +173,15 @@ TEST(PictureJob, RunsOnTheThreadItIsGiven) {
   auto transport = std::make_shared<FakeTransport>();
   transport->serve("https://cdn.example.org/a.png", png_of(sample_image()));
   auto channel = std::make_shared<Channel<PictureMessage>>();
-  std::function<void()> held;
-  const ThreadStarter later = [&held](std::function<void()> work) -> Result<void, std::string> {
+  JobWork held;
+  const JobStarter later = [&held](JobWork work) -> Result<Job, std::string> {
     held = std::move(work);
-    return {};
+    return Job();
   };
 
-  start_picture_job({"https://cdn.example.org/a.png"}, transport, channel, later);
+  start_picture_job({"https://cdn.example.org/a.png"}, transport, channel, later).abandon();
   EXPECT_TRUE(received(*channel).empty()) << "nothing is done on the caller's thread";
-  held();
+  held(std::stop_token());
 
   const auto messages = received(*channel);
   ASSERT_EQ(messages.size(), 1u);

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "common/text.h"
 #include "fakes/fake_transport.h"
+#include "fakes/no_thread.h"
 #include "fakes/test_release.h"
 #include "temp_folder.h"
 
@@ -95,10 +93,9 @@ TEST_F(UpdateJobTest, AClientWithoutAConfigurationFinishesWithTheConfigError) {
 
 TEST_F(UpdateJobTest, WithoutAThreadTheRunFailsAtOnceInsteadOfStayingBusy) {
   auto channel = std::make_shared<Channel<JobEvent>>();
-  const ThreadStarter no_thread = [](std::function<void()>) -> Result<void, std::string> {
-    return fail(std::string("Resource temporarily unavailable"));
-  };
-  start_update_job(job, std::make_shared<FakeTransport>(), channel, no_thread);
+  EXPECT_FALSE(
+      start_update_job(job, std::make_shared<FakeTransport>(), channel, testing::start_no_thread)
+          .has_thread());
 
   const auto events = received(*channel);
   ASSERT_EQ(events.size(), 1u);
@@ -114,17 +111,29 @@ TEST_F(UpdateJobTest, TheThreadStarterRunsTheJobOnANewThread) {
   auto transport_shared = std::make_shared<FakeTransport>();
   release.publish(*transport_shared, kManifest);
   auto channel = std::make_shared<Channel<JobEvent>>();
-  start_update_job(job, transport_shared, channel, start_detached_thread);
+  start_update_job(job, transport_shared, channel, start_job).join();
 
-  // The window polls; here the test polls until the run has finished on its own thread.
-  std::optional<JobEvent> last;
-  for (int i = 0; i < 3000; ++i) {
-    while (auto event = channel->try_receive()) last = std::move(*event);
-    if (last && std::holds_alternative<job_event::Finished>(*last)) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ASSERT_TRUE(last && std::holds_alternative<job_event::Finished>(*last));
-  EXPECT_TRUE(std::get<job_event::Finished>(*last).result);
+  const auto events = received(*channel);
+  ASSERT_FALSE(events.empty());
+  ASSERT_TRUE(std::holds_alternative<job_event::Finished>(events.back()));
+  EXPECT_TRUE(std::get<job_event::Finished>(events.back()).result);
+}
+
+TEST_F(UpdateJobTest, AStopRequestedBeforeTheFirstTransferEndsTheRunAsStopped) {
+  TestRelease release;
+  release.files = {{"Vormi.exe", "game"}};
+  release.publish(transport, kManifest);
+  std::stop_source stop;
+  stop.request_stop();
+  Channel<JobEvent> channel;
+  run_update_job(job, transport, channel, stop.get_token());
+
+  const auto events = received(channel);
+  ASSERT_FALSE(events.empty());
+  const auto& finished = std::get<job_event::Finished>(events.back());
+  ASSERT_FALSE(finished.result);
+  EXPECT_TRUE(is_stopped_update(finished.result.error()));
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "Vormi.exe"));
 }
 
 }  // namespace

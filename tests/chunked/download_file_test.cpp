@@ -45,14 +45,14 @@ struct Fixture {
     DownloadContext context{transport,
                             options,
                             kManifest,
-                            folder.path() / ".quarnel_launcher",
+                            DataFolder(folder.path()),
                             done_before,
                             done_before + entry.size,
                             [this](const UpdateProgress& m) { messages.push_back(m); }};
     context.installed = installed;
     return download_file(context, entry);
   }
-  std::filesystem::path stage() const { return folder.path() / ".quarnel_launcher" / "stage"; }
+  std::filesystem::path stage() const { return DataFolder(folder.path()).stage(); }
   void serve(const FileEntry& entry, const std::string& content) {
     transport.serve(file_address(kManifest, entry.sha256), content);
   }

@@ -46,13 +46,13 @@ struct HostileServer {
     const DownloadContext context{transport,
                                   DownloadOptions{retries, 1, 4},
                                   server->url("/live/manifest.json"),
-                                  game.path() / ".quarnel_launcher",
+                                  DataFolder(game.path()),
                                   0,
                                   entry.size,
                                   {}};
     return download_file(context, entry);
   }
-  std::filesystem::path stage() const { return game.path() / ".quarnel_launcher" / "stage"; }
+  std::filesystem::path stage() const { return DataFolder(game.path()).stage(); }
 
   TempFolder site;
   TempFolder game;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "config/launcher_config.h"
 #include "fakes/dev_server.h"
 #include "platform/process.h"
 #include "temp_folder.h"
@@ -44,7 +45,7 @@ class World {
   // A source folder with the demo game as Vormi.exe and the given extra files.
   std::filesystem::path make_source(const std::string& name,
                                     const std::map<std::string, std::string>& files,
-                                    const std::string& game_name = "Vormi.exe");
+                                    const std::string& game_name = std::string(kDefaultGame));
 
   TempFolder root;  // the server's root
   TempFolder game;  // the installed game folder

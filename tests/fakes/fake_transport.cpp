@@ -40,9 +40,10 @@ std::size_t FakeTransport::count(const std::string& operation) const {
   return n;
 }
 
-Result<std::string, TransferError> FakeTransport::answer(const Call& call) {
+Result<std::string, TransferError> FakeTransport::answer(const Call& call, std::stop_token stop) {
   std::lock_guard lock(mutex_);
   calls_.push_back(call);
+  if (stop.stop_requested()) return fail(TransferError{"stopped", std::nullopt, false, true});
   auto found = answers_.find(call.url);
   if (found == answers_.end()) {
     // A manifest is fetched with a "t=" query of the current second: serve it whatever it is.
@@ -67,21 +68,24 @@ std::string FakeTransport::tampered(const Call& call, std::string bytes) {
   return tamper ? tamper(call, std::move(bytes)) : bytes;
 }
 
-Result<std::string, TransferError> FakeTransport::fetch(const std::string& url) {
-  return answer({"fetch", url});
+Result<std::string, TransferError> FakeTransport::do_fetch(const std::string& url,
+                                                           std::stop_token stop) {
+  return answer({"fetch", url}, stop);
 }
 
-Result<std::string, TransferError> FakeTransport::fetch_limited(const std::string& url,
-                                                                std::uint32_t, std::uint64_t) {
-  return answer({"fetch_limited", url});
+Result<std::string, TransferError> FakeTransport::do_fetch_limited(const std::string& url,
+                                                                   std::uint32_t, std::uint64_t,
+                                                                   std::stop_token stop) {
+  return answer({"fetch_limited", url}, stop);
 }
 
-Result<void, TransferError> FakeTransport::download(const std::string& url,
-                                                    const std::filesystem::path& destination,
-                                                    std::uint64_t expected_size,
-                                                    const ProgressFn& progress) {
+Result<void, TransferError> FakeTransport::do_download(const std::string& url,
+                                                       const std::filesystem::path& destination,
+                                                       std::uint64_t expected_size,
+                                                       const ProgressFn& progress,
+                                                       std::stop_token stop) {
   const Call call{"download", url, 0, 0, expected_size};
-  auto body = answer(call);
+  auto body = answer(call, stop);
   if (!body) return fail(std::move(body).error());
   *body = tampered(call, std::move(*body));
   std::error_code error;
@@ -94,13 +98,12 @@ Result<void, TransferError> FakeTransport::download(const std::string& url,
   return write_file(destination, *body, std::ios::trunc, progress);
 }
 
-Result<void, TransferError> FakeTransport::download_range(const std::string& url,
-                                                          std::uint64_t start, std::uint64_t end,
-                                                          const std::filesystem::path& destination,
-                                                          const ProgressFn& progress) {
+Result<void, TransferError> FakeTransport::do_download_range(
+    const std::string& url, std::uint64_t start, std::uint64_t end,
+    const std::filesystem::path& destination, const ProgressFn& progress, std::stop_token stop) {
   if (end <= start) return fail(TransferError{"empty range", std::nullopt});
   const Call call{"download_range", url, start, end};
-  auto body = answer(call);
+  auto body = answer(call, stop);
   {
     std::lock_guard lock(mutex_);
     if (range_error_) return fail(*range_error_);
@@ -111,11 +114,13 @@ Result<void, TransferError> FakeTransport::download_range(const std::string& url
   return write_file(destination, tampered(call, piece), std::ios::trunc, progress);
 }
 
-Result<void, TransferError> FakeTransport::stream_range(const std::string& url, std::uint64_t start,
-                                                        std::uint64_t end, const ByteSink& sink) {
+Result<void, TransferError> FakeTransport::do_stream_range(const std::string& url,
+                                                           std::uint64_t start, std::uint64_t end,
+                                                           const ByteSink& sink,
+                                                           std::stop_token stop) {
   if (end <= start) return fail(TransferError{"empty range", std::nullopt});
   const Call call{"stream_range", url, start, end};
-  auto body = answer(call);
+  auto body = answer(call, stop);
   {
     std::lock_guard lock(mutex_);
     if (range_error_) return fail(*range_error_);
@@ -136,10 +141,11 @@ Result<void, TransferError> FakeTransport::stream_range(const std::string& url, 
   return {};
 }
 
-Result<void, TransferError> FakeTransport::download_batch(const std::vector<BatchFile>& files) {
+Result<void, TransferError> FakeTransport::do_download_batch(const std::vector<BatchFile>& files,
+                                                             std::stop_token stop) {
   for (const BatchFile& file : files) {
     const Call call{"download_batch", file.url, 0, 0, file.size};
-    auto body = answer(call);
+    auto body = answer(call, stop);
     if (!body) continue;
     const std::string bytes = tampered(call, std::move(*body));
     // Like curl's size cap: a file larger than allowed is not kept.

@@ -42,25 +42,33 @@ class FakeTransport : public Transport {
   std::size_t count(const std::string& operation) const;
 
   bool supports_ranges() const override { return supports_ranges_; }
-  Result<std::string, TransferError> fetch(const std::string& url) override;
-  Result<std::string, TransferError> fetch_limited(const std::string& url,
-                                                   std::uint32_t max_seconds,
-                                                   std::uint64_t max_bytes) override;
-  Result<void, TransferError> download(const std::string& url,
-                                       const std::filesystem::path& destination,
-                                       std::uint64_t expected_size,
-                                       const ProgressFn& progress) override;
-  Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
-                                             std::uint64_t end,
-                                             const std::filesystem::path& destination,
-                                             const ProgressFn& progress) override;
-  Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
-                                           std::uint64_t end, const ByteSink& sink) override;
+
+ protected:
+  // Every transfer fails as stopped, without answering, once a stop was requested.
+  Result<std::string, TransferError> do_fetch(const std::string& url,
+                                              std::stop_token stop) override;
+  Result<std::string, TransferError> do_fetch_limited(const std::string& url,
+                                                      std::uint32_t max_seconds,
+                                                      std::uint64_t max_bytes,
+                                                      std::stop_token stop) override;
+  Result<void, TransferError> do_download(const std::string& url,
+                                          const std::filesystem::path& destination,
+                                          std::uint64_t expected_size, const ProgressFn& progress,
+                                          std::stop_token stop) override;
+  Result<void, TransferError> do_download_range(const std::string& url, std::uint64_t start,
+                                                std::uint64_t end,
+                                                const std::filesystem::path& destination,
+                                                const ProgressFn& progress,
+                                                std::stop_token stop) override;
+  Result<void, TransferError> do_stream_range(const std::string& url, std::uint64_t start,
+                                              std::uint64_t end, const ByteSink& sink,
+                                              std::stop_token stop) override;
   // Records one "download_batch" call per file, with its address and size.
-  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) override;
+  Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
+                                                std::stop_token stop) override;
 
  private:
-  Result<std::string, TransferError> answer(const Call& call);
+  Result<std::string, TransferError> answer(const Call& call, std::stop_token stop);
   std::string tampered(const Call& call, std::string bytes);
 
   mutable std::mutex mutex_;

@@ -7,6 +7,7 @@
 
 #include "common/json.h"
 #include "common/kinds.h"
+#include "config/launcher_config.h"
 #include "fakes/fake_transport.h"
 
 namespace quarnel::testing {
@@ -25,7 +26,7 @@ struct ReleaseFile {
 struct TestRelease {
   std::uint64_t version = 1;
   std::uint64_t package = 1;
-  std::string game = "Vormi.exe";
+  std::string game = std::string(kDefaultGame);
   std::optional<std::string> launcher;
   FileLayout layout = FileLayout::flat;
   bool dev = false;

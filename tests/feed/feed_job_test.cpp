@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "common/file_text.h"
 #include "config/user_settings.h"
 #include "fakes/fake_transport.h"
@@ -22,12 +19,15 @@ const std::string kOtherFeed = R"({"format":1,"en":{"changelog":[{"title":"Patch
 // Records the limits of every limited fetch.
 class LimitRecordingTransport : public FakeTransport {
  public:
-  Result<std::string, TransferError> fetch_limited(const std::string& url, std::uint32_t seconds,
-                                                   std::uint64_t bytes) override {
-    limits.emplace_back(seconds, bytes);
-    return FakeTransport::fetch_limited(url, seconds, bytes);
-  }
   std::vector<std::pair<std::uint32_t, std::uint64_t>> limits;
+
+ protected:
+  Result<std::string, TransferError> do_fetch_limited(const std::string& url, std::uint32_t seconds,
+                                                      std::uint64_t bytes,
+                                                      std::stop_token stop) override {
+    limits.emplace_back(seconds, bytes);
+    return FakeTransport::do_fetch_limited(url, seconds, bytes, stop);
+  }
 };
 
 class FeedJobTest : public ::testing::Test {
@@ -166,12 +166,8 @@ TEST(StartFeedJob, ReplyArrivesFromItsOwnThreadEvenWhenTheWindowDroppedItsEnd) {
   transport->serve(kFeedUrl, kGoodFeed);
 
   auto channel = std::make_shared<Channel<FeedOutcome>>();
-  start_feed_job(config, Lang::pt, transport, channel);
-  std::optional<FeedOutcome> outcome;
-  for (int i = 0; i < 3000 && !outcome; ++i) {
-    outcome = channel->try_receive();
-    if (!outcome) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  start_feed_job(config, Lang::pt, transport, channel).join();
+  const auto outcome = channel->try_receive();
   ASSERT_TRUE(outcome);
   ASSERT_TRUE(outcome->feed);
   EXPECT_EQ(outcome->feed->news.at(0).title, "Olá");
@@ -179,10 +175,7 @@ TEST(StartFeedJob, ReplyArrivesFromItsOwnThreadEvenWhenTheWindowDroppedItsEnd) {
   // A job whose channel the window no longer holds finishes on its own share of it.
   auto dropped = std::make_shared<Channel<FeedOutcome>>();
   std::weak_ptr<Channel<FeedOutcome>> watch = dropped;
-  start_feed_job(config, Lang::en, transport, std::move(dropped));
-  for (int i = 0; i < 3000 && !watch.expired(); ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  start_feed_job(config, Lang::en, transport, std::move(dropped)).join();
   EXPECT_TRUE(watch.expired());
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "game/ticket.h"
 #include "install/install_state.h"
 #include "temp_folder.h"
@@ -25,8 +25,9 @@ class PlayDecisionTest : public ::testing::Test {
 
   // Records `package` as installed in a client folder.
   static void record_installed(const std::filesystem::path& client_folder, std::uint64_t package) {
-    std::filesystem::create_directories(data_folder(client_folder));
-    ASSERT_TRUE(write_install_state(data_folder(client_folder), 3, package));
+    const DataFolder data(client_folder);
+    std::filesystem::create_directories(data.path());
+    ASSERT_TRUE(write_install_state(data, 3, package));
   }
 
   // The package a ticket carries, or nothing when there is no ticket or it does not hold.

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "install/install_fixture.h"
 #include "result_matchers.h"
-#include "temp_folder.h"
 
 namespace quarnel {
 namespace {
@@ -53,27 +53,27 @@ TEST(ParseHashCache, CarriageReturnsAreIgnoredAndTheLaterLineWins) {
 }
 
 TEST(HashCacheFile, WritesLinesSortedByBytesAndReadsThemBack) {
-  TempFolder folder;
+  ClientFolder client;
   HashCache cache;
   cache["b.dll"] = CacheEntry{1, 2, kSha};
   cache["B.dll"] = CacheEntry{3, ~platform::Nanoseconds{0}, kOtherSha};
   cache["Data/x y.bin"] = CacheEntry{0, 0, kSha};
-  ASSERT_THAT(write_hash_cache(folder.path(), cache), IsOk());
-  EXPECT_EQ(folder.read("hashcache.txt"), "B.dll\t3\t340282366920938463463374607431768211455\t" +
-                                              kOtherSha + "\nData/x y.bin\t0\t0\t" + kSha +
-                                              "\nb.dll\t1\t2\t" + kSha + "\n");
-  EXPECT_EQ(read_hash_cache(folder.path()), cache);
+  ASSERT_THAT(write_hash_cache(client.data(), cache), IsOk());
+  EXPECT_EQ(client.read(".quarnel_launcher/hashcache.txt"),
+            "B.dll\t3\t340282366920938463463374607431768211455\t" + kOtherSha +
+                "\nData/x y.bin\t0\t0\t" + kSha + "\nb.dll\t1\t2\t" + kSha + "\n");
+  EXPECT_EQ(read_hash_cache(client.data()), cache);
 }
 
 TEST(HashCacheFile, MissingOrDamagedFileIsAnEmptyCacheAndAFailedWriteIsReported) {
-  TempFolder folder;
-  EXPECT_TRUE(read_hash_cache(folder.path()).empty());
-  folder.write("hashcache.txt", "\xFF\xFE garbage\n\t\t\t\n");
-  EXPECT_TRUE(read_hash_cache(folder.path()).empty());
-  EXPECT_THAT(
-      write_hash_cache(folder.path() / "missing", HashCache{{"a.pack", CacheEntry{1, 2, kSha}}}),
-      HasError(UpdateError::Kind::Disk));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+  ClientFolder client;
+  EXPECT_TRUE(read_hash_cache(client.data()).empty());
+  client.put(".quarnel_launcher/hashcache.txt", "\xFF\xFE garbage\n\t\t\t\n");
+  EXPECT_TRUE(read_hash_cache(client.data()).empty());
+  EXPECT_THAT(write_hash_cache(DataFolder(client.outside().path() / "missing"),
+                               HashCache{{"a.pack", CacheEntry{1, 2, kSha}}}),
+              HasError(UpdateError::Kind::Disk));
+  EXPECT_FALSE(std::filesystem::exists(client.outside().path() / "missing"));
 }
 
 TEST(CachedSha256, OnlyWhenSizeAndTimeAreUnchanged) {

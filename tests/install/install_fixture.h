@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "config/client_target.h"
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "manifest/native_list.h"
 #include "selfupdate/hash/sha256_file.h"
 #include "temp_folder.h"
@@ -20,14 +20,14 @@ class ClientFolder {
     config_.folder = temp_.path() / "client";
     config_.client = kind;
     config_.layout = kind == ClientKind::unity ? FileLayout::tree : FileLayout::flat;
-    std::filesystem::create_directories(data());
+    std::filesystem::create_directories(data().path());
   }
 
   const ClientTarget& config() const { return config_; }
   std::filesystem::path folder() const { return config_.folder; }
-  std::filesystem::path data() const { return data_folder(config_.folder); }
-  std::filesystem::path stage() const { return data() / "stage"; }
-  std::filesystem::path backup() const { return data() / "backup"; }
+  DataFolder data() const { return DataFolder(config_.folder); }
+  std::filesystem::path stage() const { return data().stage(); }
+  std::filesystem::path backup() const { return data().backup(); }
   // The temporary folder that holds the client folder.
   const TempFolder& outside() const { return temp_; }
 
@@ -50,7 +50,7 @@ class ClientFolder {
     entry.path = std::move(path);
     entry.sha256 = sha256_hex(content);
     entry.size = content.size();
-    put(std::filesystem::path(".quarnel_launcher/stage") / entry.sha256, content);
+    put(DataFolder(std::filesystem::path()).stage() / entry.sha256, content);
     return entry;
   }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "install/install_fixture.h"
 
 namespace quarnel {
 namespace {
@@ -27,18 +27,18 @@ TEST(ParseInstallState, TakesOnlyUnsignedIntegers) {
 }
 
 TEST(InstallStateFile, WritesExactlyTheTwoKeysAndReadsThemBack) {
-  TempFolder folder;
-  EXPECT_EQ(read_install_state(folder.path()), InstallState{});
-  ASSERT_TRUE(write_install_state(folder.path(), 42, 7));
-  EXPECT_EQ(folder.read("state.json"), R"({"package":7,"version":42})");
-  EXPECT_EQ(read_install_state(folder.path()), (InstallState{42, 7}));
-  ASSERT_TRUE(write_install_state(folder.path(), 43, std::nullopt));
-  EXPECT_EQ(folder.read("state.json"), R"({"package":null,"version":43})");
+  ClientFolder client;
+  EXPECT_EQ(read_install_state(client.data()), InstallState{});
+  ASSERT_TRUE(write_install_state(client.data(), 42, 7));
+  EXPECT_EQ(client.read(".quarnel_launcher/state.json"), R"({"package":7,"version":42})");
+  EXPECT_EQ(read_install_state(client.data()), (InstallState{42, 7}));
+  ASSERT_TRUE(write_install_state(client.data(), 43, std::nullopt));
+  EXPECT_EQ(client.read(".quarnel_launcher/state.json"), R"({"package":null,"version":43})");
 }
 
 TEST(InstallStateFile, AFailedWriteIsADiskError) {
-  TempFolder folder;
-  const auto result = write_install_state(folder.path() / "missing", 1, 1);
+  ClientFolder client;
+  const auto result = write_install_state(DataFolder(client.outside().path() / "missing"), 1, 1);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error().kind, UpdateError::Kind::Disk);
   EXPECT_EQ(result.error().text.rfind("write: ", 0), 0u);

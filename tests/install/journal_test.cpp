@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "temp_folder.h"
+#include "install/install_fixture.h"
 
 namespace quarnel {
 namespace {
@@ -20,24 +20,24 @@ TEST(ParseJournal, MistypedMembersGiveEmptyTextOrFalse) {
 }
 
 TEST(JournalFile, MissingIsNoJournalAndDamagedIsAnEmptyOne) {
-  TempFolder folder;
-  EXPECT_FALSE(read_journal(folder.path()));
-  folder.write("journal.json", "\x01\x02");
-  const auto damaged = read_journal(folder.path());
+  ClientFolder client;
+  EXPECT_FALSE(read_journal(client.data()));
+  client.put(".quarnel_launcher/journal.json", "\x01\x02");
+  const auto damaged = read_journal(client.data());
   ASSERT_TRUE(damaged);
   EXPECT_TRUE(damaged->empty());
 }
 
 TEST(JournalFile, WritesCompactSortedKeysInMoveOrder) {
-  TempFolder folder;
+  ClientFolder client;
   const std::string sha(64, 'e');
   const Entries entries{{true, "b.pack", sha}, {false, "a.dll", sha}};
-  ASSERT_TRUE(write_journal(folder.path(), entries));
-  EXPECT_EQ(folder.read("journal.json"), R"({"files":[{"had_old":true,"path":"b.pack","sha":")" +
-                                             sha + R"("},{"had_old":false,"path":"a.dll","sha":")" +
-                                             sha + R"("}]})");
-  EXPECT_EQ(read_journal(folder.path()), entries);
-  const auto failed = write_journal(folder.path() / "missing", entries);
+  ASSERT_TRUE(write_journal(client.data(), entries));
+  EXPECT_EQ(client.read(".quarnel_launcher/journal.json"),
+            R"({"files":[{"had_old":true,"path":"b.pack","sha":")" + sha +
+                R"("},{"had_old":false,"path":"a.dll","sha":")" + sha + R"("}]})");
+  EXPECT_EQ(read_journal(client.data()), entries);
+  const auto failed = write_journal(DataFolder(client.outside().path() / "missing"), entries);
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error().kind, UpdateError::Kind::Disk);
 }

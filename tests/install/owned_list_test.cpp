@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "install/install_fixture.h"
 #include "result_matchers.h"
-#include "temp_folder.h"
 
 namespace quarnel {
 namespace {
@@ -22,14 +22,14 @@ TEST(ParseOwned, KeepsOnlyTheStrings) {
 }
 
 TEST(OwnedFile, RoundTripsInOrderAndAFailedWriteIsReported) {
-  TempFolder folder;
-  EXPECT_EQ(read_owned(folder.path()), Paths{});
-  ASSERT_THAT(write_owned(folder.path(), {"b.pack", "Data/a b.bin"}), IsOk());
-  EXPECT_EQ(folder.read("owned.json"), R"({"files":["b.pack","Data/a b.bin"]})");
-  EXPECT_EQ(read_owned(folder.path()), (Paths{"b.pack", "Data/a b.bin"}));
-  EXPECT_THAT(write_owned(folder.path() / "missing", {"a.pack"}),
+  ClientFolder client;
+  EXPECT_EQ(read_owned(client.data()), Paths{});
+  ASSERT_THAT(write_owned(client.data(), {"b.pack", "Data/a b.bin"}), IsOk());
+  EXPECT_EQ(client.read(".quarnel_launcher/owned.json"), R"({"files":["b.pack","Data/a b.bin"]})");
+  EXPECT_EQ(read_owned(client.data()), (Paths{"b.pack", "Data/a b.bin"}));
+  EXPECT_THAT(write_owned(DataFolder(client.outside().path() / "missing"), {"a.pack"}),
               HasError(UpdateError::Kind::Disk));
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "missing"));
+  EXPECT_FALSE(std::filesystem::exists(client.outside().path() / "missing"));
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(SwapIn, MovesEveryFileInAndLeavesNoJournalOrBackup) {
   EXPECT_EQ(client.read("Maps/Deep/one.bin"), "map");
   EXPECT_TRUE(is_executable(client.folder() / "Game.EXE"));
   EXPECT_FALSE(is_executable(client.folder() / "data.pack"));
-  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+  EXPECT_FALSE(fs::exists(client.data().journal()));
   EXPECT_FALSE(fs::exists(client.backup()));
   EXPECT_TRUE(fs::is_empty(client.stage()));
 }
@@ -61,7 +61,7 @@ TEST(SwapIn, AFailedMoveIsUndoneAndReportedAsInstallFailed) {
   // The verified downloads wait in the stage folder for the next run.
   EXPECT_EQ(client.read(".quarnel_launcher/stage/" + files[0].sha256), "new a");
   EXPECT_EQ(client.read(".quarnel_launcher/stage/" + files[2].sha256), "new c");
-  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+  EXPECT_FALSE(fs::exists(client.data().journal()));
   EXPECT_FALSE(fs::exists(client.backup()));
 }
 
@@ -77,7 +77,7 @@ TEST(SwapIn, AFolderInTheWayStopsTheSwapAndKeepsEverythingInIt) {
   EXPECT_EQ(result.error(), UpdateError::disk("Data: a folder is in the way of this file"));
   EXPECT_EQ(client.read("Data/inner/x.bin"), "the player's own");
   EXPECT_EQ(client.read("a.pack"), "old a");
-  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+  EXPECT_FALSE(fs::exists(client.data().journal()));
 }
 
 // A folder of a tree path that is a link would carry the new files (and take the old ones into
@@ -91,7 +91,7 @@ TEST(SwapIn, AFolderThatIsALinkStopsTheSwapAndNothingLandsOutside) {
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), UpdateError::disk("Maps/level.bin: a link is in the way of this file"));
   EXPECT_EQ(client.outside().read("elsewhere/level.bin"), "not ours");
-  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+  EXPECT_FALSE(fs::exists(client.data().journal()));
 }
 
 // A link is set aside itself: what it points to is neither replaced nor deleted. A FIFO is
@@ -123,7 +123,7 @@ TEST(SwapIn, AStagedFileThatCannotBeFlushedStopsBeforeTheJournal) {
   EXPECT_EQ(result.error(),
             UpdateError::disk("flush the download of b.dll: No such file or directory"));
   EXPECT_EQ(client.read("a.pack"), "old a");
-  EXPECT_FALSE(fs::exists(client.data() / "journal.json"));
+  EXPECT_FALSE(fs::exists(client.data().journal()));
 }
 
 // The new launcher's staged file is still needed after the swap, when a game file has the same
@@ -173,7 +173,7 @@ TEST(SwapIn, AJournalThatCannotBeWrittenStopsBeforeAnythingMoves) {
 
 TEST(SwapIn, ABackupFolderThatCannotBeMadeIsADiskError) {
   ClientFolder client;
-  fs::remove_all(client.data());
+  fs::remove_all(client.data().path());
   client.put(".quarnel_launcher", "a file where the data folder goes");
   const auto result = swap_in(client.config(), std::vector<FileEntry>{});
   ASSERT_FALSE(result);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "chunked/stage_paths.h"
 #include "common/text.h"
+#include "config/data_folder.h"
 #include "fakes/fake_transport.h"
 #include "fakes/test_release.h"
 #include "install/free_space.h"
@@ -253,8 +253,9 @@ TEST(RunUpdate, ALinkToAFifoIsReplacedWithoutOpeningIt) {
 // While one run holds the folder, another gives up after its wait and changes nothing.
 TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
   Game g;
-  std::filesystem::create_directories(g.folder.path() / ".quarnel_launcher");
-  auto held = lock_for_update(g.folder.path() / ".quarnel_launcher", std::chrono::milliseconds(0));
+  const DataFolder data(g.folder.path());
+  std::filesystem::create_directories(data.path());
+  auto held = lock_for_update(data, std::chrono::milliseconds(0));
   ASSERT_TRUE(held);
   g.options.lock_wait = std::chrono::milliseconds(200);
   const auto start = std::chrono::steady_clock::now();
@@ -267,7 +268,7 @@ TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
   EXPECT_FALSE(g.exists("Vormi.exe"));
   EXPECT_EQ(g.transport.count("fetch"), 0u);
 
-  held = lock_for_update(g.folder.path() / "elsewhere", std::chrono::milliseconds(0));
+  held = lock_for_update(DataFolder(g.folder.path() / "elsewhere"), std::chrono::milliseconds(0));
   ASSERT_FALSE(held);  // no such folder: the reason is the system's
   EXPECT_FALSE(is_folder_busy(held.error()));
   EXPECT_TRUE(held.error().text.starts_with("lock the launcher folder: No such file"));

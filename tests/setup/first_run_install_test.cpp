@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
-
 #include "build_settings.h"
 #include "config/launcher_config.h"
+#include "fakes/no_thread.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
 #include "result_matchers.h"
@@ -136,16 +134,22 @@ TEST_F(FirstRunInstallTest, EachFailingStepReportsItsDetailAndLeavesWhatItSays) 
 
 TEST_F(FirstRunInstallTest, TheJobSendsItsOneResultOverItsChannel) {
   auto reply = std::make_shared<Channel<FirstRunResult>>();
-  start_first_install(request(root.path() / "Q"), environment, reply);
-  std::optional<FirstRunResult> received;
-  for (int i = 0; i < 500 && !received; ++i) {
-    received = reply->try_receive();
-    if (!received) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  start_first_install(request(root.path() / "Q"), environment, reply).join();
+  auto received = reply->try_receive();
   ASSERT_TRUE(received);
   ASSERT_THAT(*received, IsOk());
   EXPECT_EQ((*received)->program, root.path() / "Q" / "QuarnelLauncher.exe");
   EXPECT_FALSE(reply->try_receive());
+
+  // Without a thread the answer comes at once and nothing is installed.
+  EXPECT_FALSE(
+      start_first_install(request(root.path() / "R"), environment, reply, testing::start_no_thread)
+          .has_thread());
+  received = reply->try_receive();
+  ASSERT_TRUE(received);
+  EXPECT_THAT(*received, HasError(UpdateError::Kind::Disk));
+  EXPECT_EQ(received->error().text, "start the install: " + testing::kNoThreadReason);
+  EXPECT_FALSE(std::filesystem::exists(root.path() / "R"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "common/text.h"
 #include "fakes/fake_transport.h"
+#include "fakes/no_thread.h"
 #include "fakes/test_release.h"
 
 namespace quarnel {
@@ -60,16 +61,19 @@ TEST_F(SizeCheckTest, FailuresArriveAsTheManifestsError) {
     return fail(TransferError{"cannot start curl: no such file", std::nullopt});
   };
   auto reply = std::make_shared<Channel<SizeResult>>();
-  start_size_check(config, unreachable, reply);
-  std::optional<SizeResult> received;
-  for (int i = 0; i < 500 && !received; ++i) {
-    received = reply->try_receive();
-    if (!received) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  start_size_check(config, unreachable, reply).join();
+  auto received = reply->try_receive();
   ASSERT_TRUE(received);
   ASSERT_TRUE(std::holds_alternative<UpdateError>(*received));
   EXPECT_EQ(std::get<UpdateError>(*received),
             UpdateError::network("cannot start curl: no such file"));
+
+  // Without a thread the answer comes at once, so the window does not wait for it forever.
+  EXPECT_FALSE(start_size_check(config, unreachable, reply, testing::start_no_thread).has_thread());
+  received = reply->try_receive();
+  ASSERT_TRUE(received);
+  EXPECT_EQ(std::get<UpdateError>(*received),
+            UpdateError::disk("start the size check: " + testing::kNoThreadReason));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "app/window_shell.h"
 #include "common/channel.h"
 #include "common/environment.h"
+#include "common/job.h"
 #include "common/kinds.h"
 #include "common/result.h"
 #include "common/update_error.h"
@@ -27,9 +28,10 @@
 namespace quarnel {
 
 // How the controller starts its background jobs. Each job reports only through the channel it is
-// given; the warm job reports nothing and watches its cancel flag.
+// given; the warm job reports nothing and watches its cancel flag. The controller owns the update
+// job, to stop it and wait for it when the window closes; the others run on unowned.
 struct JobStarters {
-  std::function<void(UpdateJob, std::shared_ptr<Channel<JobEvent>>)> update;
+  std::function<Job(UpdateJob, std::shared_ptr<Channel<JobEvent>>)> update;
   std::function<void(LauncherConfig, Lang, std::shared_ptr<Channel<FeedOutcome>>)> feed;
   std::function<void(std::vector<std::string>, std::shared_ptr<Channel<PictureMessage>>)> pictures;
   std::function<void(ClientTarget, std::shared_ptr<std::atomic<bool>>)> warm;

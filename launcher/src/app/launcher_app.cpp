@@ -4,9 +4,9 @@
 
 #include "app/speed_samples.h"
 #include "build_settings.h"
-#include "chunked/stage_paths.h"
 #include "common/clean_text.h"
 #include "common/path_text.h"
+#include "config/data_folder.h"
 #include "game/play_decision.h"
 #include "text/window_patterns.h"
 
@@ -56,7 +56,8 @@ void LauncherApp::start_update_job() {
   UpdateJob job{start_.config, client_, start_.program_path, {}};
   job.options.allow_dev_unity = start_.allow_dev_unity;
   job.options.verify = std::exchange(verify_requested_, false);
-  services_.jobs.update(std::move(job), update_channel_);
+  // The previous run has sent its result, so it is left to end on its own.
+  update_job_ = services_.jobs.update(std::move(job), update_channel_);
 }
 
 void LauncherApp::start_feed_job() {
@@ -224,7 +225,7 @@ void LauncherApp::toggle_close_on_play() {
 
 void LauncherApp::clear_download_cache() {
   std::error_code error;
-  std::filesystem::remove_all(stage_folder(data_folder(start_.config.folder)), error);
+  std::filesystem::remove_all(DataFolder(start_.config.folder).stage(), error);
 }
 
 void LauncherApp::open_address(const std::string& address) {
@@ -273,6 +274,12 @@ void LauncherApp::play(const std::string& program) {
   } else {
     services_.shell->minimise();
   }
+}
+
+void LauncherApp::close() {
+  warm_cancel_->store(true);
+  update_job_.request_stop();
+  update_job_.join();
 }
 
 bool LauncherApp::busy() const { return std::holds_alternative<update_state::Busy>(update_state_); }

@@ -16,6 +16,7 @@
 #include "app/screen_actions.h"
 #include "app/update_state.h"
 #include "common/channel.h"
+#include "common/job.h"
 #include "common/kinds.h"
 #include "config/launcher_config.h"
 #include "config/launcher_links.h"
@@ -50,6 +51,9 @@ class LauncherApp {
   void act(const ScreenActions& actions);
   // How soon the window must draw again without input: while the feed is awaited.
   std::optional<std::chrono::milliseconds> repaint_within() const;
+  // For a closing window: asks a running update to stop and waits for it to end, so that none of
+  // its transfers outlives the window, and tells the warm job to stop.
+  void close();
 
  private:
   LauncherApp(AppStart start, AppServices services);
@@ -96,6 +100,7 @@ class LauncherApp {
   std::optional<UpdateError> window_error_;
   bool verify_requested_ = false;
   std::shared_ptr<std::atomic<bool>> warm_cancel_;
+  Job update_job_;
 
   std::shared_ptr<Channel<JobEvent>> update_channel_;
   std::shared_ptr<Channel<PictureMessage>> picture_channel_;

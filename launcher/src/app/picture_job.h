@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/job_thread.h"
 #include "common/channel.h"
+#include "common/job.h"
 #include "net/transport.h"
 #include "picture/rgba_image.h"
 
@@ -27,10 +27,9 @@ struct PictureMessage {
 void run_picture_job(const std::vector<std::string>& addresses, Transport& transport,
                      Channel<PictureMessage>& sender);
 
-// Runs the picture job on a thread of its own. Without a thread every address is answered with
-// nothing at once, so the entries fall back to their banners.
-void start_picture_job(std::vector<std::string> addresses, std::shared_ptr<Transport> transport,
-                       std::shared_ptr<Channel<PictureMessage>> sender,
-                       const ThreadStarter& start_thread);
+// Runs the picture job as a job of its own. Without a thread every address is answered with
+// nothing at once, so the entries fall back to their banners, and the Job has no thread.
+Job start_picture_job(std::vector<std::string> addresses, std::shared_ptr<Transport> transport,
+                      std::shared_ptr<Channel<PictureMessage>> sender, const JobStarter& start);
 
 }  // namespace quarnel

@@ -13,17 +13,20 @@ JobStarters threaded_jobs() {
   const std::shared_ptr<Transport> transport = std::make_shared<CurlTransport>();
   JobStarters jobs;
   jobs.update = [transport](UpdateJob job, std::shared_ptr<Channel<JobEvent>> sender) {
-    start_update_job(std::move(job), transport, std::move(sender), start_detached_thread);
+    return start_update_job(std::move(job), transport, std::move(sender), start_job);
   };
+  // Nothing waits for these: each keeps its own share of what it uses and ends on its own.
   jobs.feed = [transport](LauncherConfig config, Lang lang,
                           std::shared_ptr<Channel<FeedOutcome>> sender) {
-    start_feed_job(std::move(config), lang, transport, std::move(sender));
+    start_feed_job(std::move(config), lang, transport, std::move(sender)).abandon();
   };
   jobs.pictures = [transport](std::vector<std::string> addresses,
                               std::shared_ptr<Channel<PictureMessage>> sender) {
-    start_picture_job(std::move(addresses), transport, std::move(sender), start_detached_thread);
+    start_picture_job(std::move(addresses), transport, std::move(sender), start_job).abandon();
   };
-  jobs.warm = start_warm_job;
+  jobs.warm = [](ClientTarget client, std::shared_ptr<std::atomic<bool>> cancel) {
+    start_warm_job(std::move(client), std::move(cancel)).abandon();
+  };
   return jobs;
 }
 

@@ -12,13 +12,15 @@ SetupServices system_setup_services(Environment environment, WindowShell& shell)
   const std::shared_ptr<Transport> transport = std::make_shared<CurlTransport>();
   services.jobs.size_check = [transport](LauncherConfig config,
                                          std::shared_ptr<Channel<SizeResult>> reply) {
+    // Unowned: closing the window ends the process with the job.
     start_size_check(
         std::move(config), [transport](const std::string& url) { return transport->fetch(url); },
-        std::move(reply));
+        std::move(reply))
+        .abandon();
   };
   services.jobs.install = [environment](FirstRunRequest request,
                                         std::shared_ptr<Channel<FirstRunResult>> reply) {
-    start_first_install(std::move(request), environment, std::move(reply));
+    start_first_install(std::move(request), environment, std::move(reply)).abandon();
   };
   services.pick_folder = platform::pick_folder;
   services.free_space = platform::free_disk_space;

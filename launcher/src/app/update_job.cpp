@@ -4,24 +4,27 @@
 
 namespace quarnel {
 
-void run_update_job(const UpdateJob& job, Transport& transport, Channel<JobEvent>& sender) {
+void run_update_job(const UpdateJob& job, Transport& transport, Channel<JobEvent>& sender,
+                    std::stop_token stop) {
   const ProgressReceiver forward = [&sender](const UpdateProgress& message) {
     sender.send(job_event::Progress{message});
   };
+  UpdateOptions options = job.options;
+  options.stop = std::move(stop);
   auto result =
-      update_for_client(job.config, job.client, job.program_path, job.options, transport, forward);
+      update_for_client(job.config, job.client, job.program_path, options, transport, forward);
   sender.send(job_event::Finished{std::move(result)});
 }
 
-void start_update_job(UpdateJob job, std::shared_ptr<Transport> transport,
-                      std::shared_ptr<Channel<JobEvent>> sender,
-                      const ThreadStarter& start_thread) {
-  const auto started = start_thread(
-      [job = std::move(job), transport, sender] { run_update_job(job, *transport, *sender); });
-  if (!started) {
-    sender->send(
-        job_event::Finished{fail(UpdateError::disk("start the update: " + started.error()))});
-  }
+Job start_update_job(UpdateJob job, std::shared_ptr<Transport> transport,
+                     std::shared_ptr<Channel<JobEvent>> sender, const JobStarter& start) {
+  auto started = start([job = std::move(job), transport, sender](std::stop_token stop) {
+    run_update_job(job, *transport, *sender, std::move(stop));
+  });
+  if (started) return std::move(*started);
+  sender->send(
+      job_event::Finished{fail(UpdateError::disk("start the update: " + started.error()))});
+  return {};
 }
 
 }  // namespace quarnel

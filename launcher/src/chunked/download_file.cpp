@@ -1,9 +1,9 @@
 #include "chunked/download_file.h"
 
-#include <thread>
+#include <algorithm>
 
 #include "chunked/download_internal.h"
-#include "config/user_settings.h"
+#include "common/job.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel {
@@ -20,10 +20,13 @@ void report_bytes(const DownloadContext& context, std::uint64_t bytes) {
   if (context.progress) context.progress(progress::BytesDone{bytes, context.total});
 }
 
-void pause_before(const DownloadOptions& options, std::uint32_t attempt) {
-  if (attempt == 0) return;
-  std::this_thread::sleep_for(
-      std::chrono::milliseconds(retry_pause_ms(options.retry_delay_ms, attempt)));
+bool pause_before(const DownloadContext& context, std::uint32_t attempt) {
+  if (attempt == 0) return !context.stop.stop_requested();
+  // A day is as good as no end for a pause, and keeps the wait's deadline within the clock.
+  constexpr std::uint64_t kLongestPauseMs = 86'400'000;
+  const auto pause =
+      std::min(retry_pause_ms(context.options.retry_delay_ms, attempt), kLongestPauseMs);
+  return !wait_unless_stopped(context.stop, std::chrono::milliseconds(pause));
 }
 
 void remove_quietly(const std::filesystem::path& path) {
@@ -41,7 +44,7 @@ std::error_code move_replacing(const std::filesystem::path& from, const std::fil
 
 Result<void, UpdateError> download_file(const DownloadContext& context, const FileEntry& entry) {
   using namespace download_detail;
-  const StagePaths paths(stage_folder(context.data_folder), entry.sha256);
+  const StagePaths paths(context.data.stage(), entry.sha256);
 
   if (regular_file_size(paths.verified) == entry.size) {
     const auto digest = sha256_file(paths.verified);

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 
 #include "chunked/download_options.h"
 #include "common/result.h"
 #include "common/update_error.h"
 #include "common/update_progress.h"
+#include "config/data_folder.h"
 #include "manifest/native_list.h"
 #include "net/transport.h"
 
@@ -18,13 +20,15 @@ struct DownloadContext {
   Transport& transport;
   DownloadOptions options;
   std::string manifest_url;
-  std::filesystem::path data_folder;
+  DataFolder data;                // of the client being updated
   std::uint64_t done_before = 0;  // bytes of the run's files finished before this one
   std::uint64_t total = 0;        // bytes of the whole run
   ProgressReceiver progress;      // receives BytesDone; may be empty
   // The file this download replaces on disk, if any: its pieces that still hash right are
   // copied from it instead of being fetched.
   std::filesystem::path installed = {};
+  // Once a stop is requested no further transfer or attempt starts and the running ones end.
+  std::stop_token stop = {};
 };
 
 // Brings one listed file into the stage folder as stage/<sha256>, verified. Pieces go in

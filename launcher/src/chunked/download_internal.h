@@ -13,8 +13,9 @@ namespace quarnel::download_detail {
 // Sends BytesDone(bytes, total) when the run has a receiver.
 void report_bytes(const DownloadContext& context, std::uint64_t bytes);
 
-// Sleeps before attempt `attempt` (none before the first).
-void pause_before(const DownloadOptions& options, std::uint32_t attempt);
+// Pauses before attempt `attempt` (none before the first); false, at once, when a stop is
+// requested, and then no attempt is to be made.
+bool pause_before(const DownloadContext& context, std::uint32_t attempt);
 
 // Removes a file, or a link itself, ignoring failures.
 void remove_quietly(const std::filesystem::path& path);

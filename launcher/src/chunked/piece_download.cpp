@@ -169,12 +169,12 @@ Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece) {
   const std::string& path = job.entry.path;
   UpdateError last_error = UpdateError::download(path, "no attempt was made");
   for (std::uint32_t attempt = 0; attempt <= context.options.retries; ++attempt) {
-    pause_before(context.options, attempt);
+    if (!pause_before(context, attempt)) break;
     PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
                    PieceFill::Write::yes);
-    const auto fetched =
-        context.transport.stream_range(job.url, piece.start, piece.start + piece.length,
-                                       [&](std::string_view bytes) { fill.take(bytes); });
+    const auto fetched = context.transport.stream_range(
+        job.url, piece.start, piece.start + piece.length,
+        [&](std::string_view bytes) { fill.take(bytes); }, context.stop);
     if (const std::error_code error = fill.write_error()) {
       return fail(UpdateError::disk(path + ": " + system_text(error)));
     }

@@ -25,7 +25,7 @@ bool stage_holds(const StagePaths& paths) {
 
 std::size_t prefetch_small_files(const DownloadContext& context,
                                  const std::vector<FileEntry>& entries, std::size_t first) {
-  const std::filesystem::path stage = stage_folder(context.data_folder);
+  const std::filesystem::path stage = context.data.stage();
   std::vector<BatchFile> batch;
   std::uint64_t bytes = 0;
   std::size_t next = first;
@@ -43,7 +43,7 @@ std::size_t prefetch_small_files(const DownloadContext& context,
   std::error_code error;
   std::filesystem::create_directories(stage, error);
   // A batch that cannot run leaves every file to its own transfer.
-  if (!error) static_cast<void>(context.transport.download_batch(batch));
+  if (!error) static_cast<void>(context.transport.download_batch(batch, context.stop));
   return next;
 }
 

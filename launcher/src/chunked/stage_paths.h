@@ -19,8 +19,6 @@ struct StagePaths {
   std::filesystem::path piece_part(std::size_t index) const;  // c<i>.part
 };
 
-std::filesystem::path stage_folder(const std::filesystem::path& data_folder);
-
 // The address of a listed file: beside the manifest, under native/<first two of sha>/<sha>.
 std::string file_address(std::string_view manifest_url, std::string_view sha);
 

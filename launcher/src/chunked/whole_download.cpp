@@ -18,7 +18,7 @@ Result<void, UpdateError> download_whole(const DownloadContext& context, const F
   if (folder_error) return fail(UpdateError::disk("stage: " + system_text(folder_error)));
 
   for (std::uint32_t attempt = 0; attempt <= context.options.retries; ++attempt) {
-    pause_before(context.options, attempt);
+    if (!pause_before(context, attempt)) break;
     std::optional<std::uint64_t> held = regular_file_size(target);
     if (held.value_or(0) > entry.size) {
       remove_quietly(target);
@@ -31,7 +31,8 @@ Result<void, UpdateError> download_whole(const DownloadContext& context, const F
     } else {
       const auto fetched = context.transport.download(
           url, target, entry.size,
-          [&](std::uint64_t bytes) { report_bytes(context, context.done_before + bytes); });
+          [&](std::uint64_t bytes) { report_bytes(context, context.done_before + bytes); },
+          context.stop);
       if (!fetched) {
         last_error = UpdateError::download(entry.path, fetched.error().message);
         continue;

@@ -11,7 +11,7 @@ std::optional<ClientTarget> for_client(const LauncherConfig& config, ClientKind 
   if (client == ClientKind::main) return main_client(config);
   if (!config.unity_manifest) return std::nullopt;
   return ClientTarget{ClientKind::unity,
-                      config.folder / "unity",
+                      config.folder / kUnityFolderName,
                       *config.unity_manifest,
                       config.unity_game,
                       {},

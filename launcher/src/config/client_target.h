@@ -5,12 +5,16 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/kinds.h"
 #include "config/launcher_config.h"
 
 namespace quarnel {
+
+// The Unity client's folder inside the game folder.
+inline constexpr std::string_view kUnityFolderName = "unity";
 
 // What one game client installs and starts: its folder, where its release is published, its
 // program and arguments, the key its releases are signed with, and how its files are laid out.

@@ -118,7 +118,8 @@ Result<LauncherConfig, UpdateError> parse_config(std::string_view text,
   }
 
   const auto game = root.find("game");
-  config.game = game != root.end() && game->is_string() ? game->get<std::string>() : "Vormi.exe";
+  config.game = game != root.end() && game->is_string() ? game->get<std::string>()
+                                                        : std::string(kDefaultGame);
   if (!is_plain_file_name(config.game)) {
     return fail(UpdateError::config("game must be a plain file name"));
   }
@@ -131,7 +132,7 @@ Result<LauncherConfig, UpdateError> parse_config(std::string_view text,
   config.unity_manifest =
       optional_address(root, "unity_manifest", derived_unity_manifest(config.manifest));
 
-  config.unity_game = "VormiUnity.exe";
+  config.unity_game = kDefaultUnityGame;
   if (const auto found = root.find("unity_game"); found != root.end()) {
     if (!found->is_string() || !is_plain_exe_name(found->get_ref<const std::string&>())) {
       return fail(UpdateError::config("unity_game must be a plain .exe file name"));

@@ -30,6 +30,9 @@ struct LauncherConfig {
 };
 
 inline constexpr std::string_view kConfigFileName = "launcher.json";
+// The programs each client starts when launcher.json names none.
+inline constexpr std::string_view kDefaultGame = "Vormi.exe";
+inline constexpr std::string_view kDefaultUnityGame = "VormiUnity.exe";
 inline constexpr std::string_view kNoUnityAddress = "no Unity client address (unity_manifest)";
 
 Result<LauncherConfig, UpdateError> parse_config(std::string_view text,

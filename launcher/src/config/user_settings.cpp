@@ -5,17 +5,14 @@
 #include "common/path_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "config/data_folder.h"
 #include "platform/atomic_file.h"
 
 namespace quarnel {
 
-std::filesystem::path data_folder(const std::filesystem::path& game_folder) {
-  return game_folder / kDataFolderName;
-}
-
 UserSettings load_settings(const std::filesystem::path& game_folder) {
   UserSettings settings;
-  const auto text = read_file_text(data_folder(game_folder) / kSettingsFileName);
+  const auto text = read_file_text(DataFolder(game_folder).settings());
   if (!text || !is_valid_utf8(*text)) return settings;
   const auto root = parse_json(*text);
   if (!root || !root->is_object()) return settings;
@@ -43,14 +40,14 @@ std::string settings_json(const UserSettings& settings) {
 Result<void, UpdateError> save_settings(const UserSettings& settings,
                                         const std::filesystem::path& game_folder) {
   const auto failure = [](const std::error_code& error) {
-    return fail(UpdateError::disk(std::string(kSettingsFileName) + ": " + system_text(error)));
+    return fail(
+        UpdateError::disk(std::string(DataFolder::kSettingsName) + ": " + system_text(error)));
   };
-  const std::filesystem::path folder = data_folder(game_folder);
+  const DataFolder data(game_folder);
   std::error_code error;
-  std::filesystem::create_directories(folder, error);
+  std::filesystem::create_directories(data.path(), error);
   if (error) return failure(error);
-  auto replaced =
-      platform::replace_file_atomically(folder / kSettingsFileName, settings_json(settings));
+  auto replaced = platform::replace_file_atomically(data.settings(), settings_json(settings));
   if (!replaced) return failure(replaced.error().error);
   return {};
 }

@@ -20,12 +20,6 @@ struct UserSettings {
   bool operator==(const UserSettings&) const = default;
 };
 
-inline constexpr std::string_view kDataFolderName = ".quarnel_launcher";
-inline constexpr std::string_view kSettingsFileName = "settings.json";
-
-// The launcher's data folder inside a game (or client) folder.
-std::filesystem::path data_folder(const std::filesystem::path& game_folder);
-
 // Never fails: anything unreadable gives the defaults.
 UserSettings load_settings(const std::filesystem::path& game_folder);
 // Replaces settings.json in one rename; a failed save leaves the previous file as it was.

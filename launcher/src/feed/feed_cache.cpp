@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "common/file_text.h"
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "feed/feed.h"
 #include "platform/atomic_file.h"
 
@@ -19,12 +19,8 @@ std::mutex& cache_write_mutex() {
 
 }  // namespace
 
-std::filesystem::path feed_cache_path(const std::filesystem::path& game_folder) {
-  return data_folder(game_folder) / kFeedCacheName;
-}
-
 bool store_feed_cache(const std::filesystem::path& game_folder, std::string_view document) {
-  const std::filesystem::path target = feed_cache_path(game_folder);
+  const std::filesystem::path target = DataFolder(game_folder).feed();
   std::lock_guard lock(cache_write_mutex());
   std::error_code error;
   std::filesystem::create_directories(target.parent_path(), error);
@@ -35,7 +31,7 @@ bool store_feed_cache(const std::filesystem::path& game_folder, std::string_view
 }
 
 std::optional<std::string> read_feed_cache(const std::filesystem::path& game_folder) {
-  auto text = read_file_text(feed_cache_path(game_folder), kMaxFeedBytes);
+  auto text = read_file_text(DataFolder(game_folder).feed(), kMaxFeedBytes);
   if (!text) return std::nullopt;
   return std::move(*text);
 }

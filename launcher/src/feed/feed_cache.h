@@ -7,10 +7,7 @@
 
 namespace quarnel {
 
-inline constexpr std::string_view kFeedCacheName = "feed.json";
-
-// feed.json in the data folder of the game folder.
-std::filesystem::path feed_cache_path(const std::filesystem::path& game_folder);
+// The last feed received, kept in the data folder of the game folder.
 
 // Replaces the cached document in one rename; on failure the previous copy stays as it was and
 // no temporary file is left behind. Returns whether the new copy is in place.

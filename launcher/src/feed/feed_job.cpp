@@ -1,7 +1,5 @@
 #include "feed/feed_job.h"
 
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "feed/feed_cache.h"
@@ -43,15 +41,14 @@ void run_feed_job(const LauncherConfig& config, Lang lang, Transport& transport,
   sender.send(feed_outcome(config, lang, transport));
 }
 
-void start_feed_job(LauncherConfig config, Lang lang, std::shared_ptr<Transport> transport,
-                    std::shared_ptr<Channel<FeedOutcome>> sender) {
-  try {
-    std::thread([config = std::move(config), lang, transport, sender] {
-      run_feed_job(config, lang, *transport, *sender);
-    }).detach();
-  } catch (const std::system_error&) {
-    sender->send(FeedOutcome{});
-  }
+Job start_feed_job(LauncherConfig config, Lang lang, std::shared_ptr<Transport> transport,
+                   std::shared_ptr<Channel<FeedOutcome>> sender, const JobStarter& start) {
+  auto started = start([config = std::move(config), lang, transport, sender](std::stop_token) {
+    run_feed_job(config, lang, *transport, *sender);
+  });
+  if (started) return std::move(*started);
+  sender->send(FeedOutcome{});
+  return {};
 }
 
 }  // namespace quarnel

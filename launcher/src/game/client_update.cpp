@@ -1,6 +1,5 @@
 #include "game/client_update.h"
 
-#include "config/user_settings.h"
 #include "install/install_state.h"
 
 namespace quarnel {
@@ -22,11 +21,12 @@ Result<UpdateOutcome, UpdateError> update_for_client(
 
 bool unity_client_installed(const LauncherConfig& config) {
   std::error_code error;
-  return std::filesystem::is_regular_file(config.folder / "unity" / config.unity_game, error);
+  return std::filesystem::is_regular_file(config.folder / kUnityFolderName / config.unity_game,
+                                          error);
 }
 
 std::optional<std::uint64_t> installed_package(const std::filesystem::path& client_folder) {
-  return read_install_state(data_folder(client_folder)).package;
+  return read_install_state(DataFolder(client_folder)).package;
 }
 
 }  // namespace quarnel

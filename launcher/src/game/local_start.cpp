@@ -1,5 +1,6 @@
 #include "game/local_start.h"
 
+#include "config/launcher_config.h"
 #include "config/user_settings.h"
 #include "game/client_update.h"
 #include "game/start_game.h"
@@ -12,7 +13,7 @@ int local_start(const std::filesystem::path& folder, std::optional<std::uint64_t
                 const Environment& environment, std::ostream& err) {
   ClientTarget client;
   client.folder = folder;
-  client.game = "Vormi.exe";
+  client.game = kDefaultGame;
 
   std::optional<std::uint64_t> package = build;
   if (!package) package = read_build_marker(folder);

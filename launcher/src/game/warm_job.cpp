@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <system_error>
-#include <thread>
 
 #include "common/path_text.h"
 #include "common/text.h"
@@ -57,14 +56,12 @@ std::uint64_t run_warm_job(const ClientTarget& client, const std::atomic<bool>& 
   return total;
 }
 
-void start_warm_job(ClientTarget client, std::shared_ptr<std::atomic<bool>> cancel) {
-  try {
-    std::thread([client = std::move(client), cancel = std::move(cancel)] {
-      static_cast<void>(run_warm_job(client, *cancel));  // the byte count is for tests
-    }).detach();
-  } catch (const std::system_error&) {
-    // The warm step is only a head start for the game; without a thread it is skipped.
-  }
+Job start_warm_job(ClientTarget client, std::shared_ptr<std::atomic<bool>> cancel,
+                   const JobStarter& start) {
+  auto started = start([client = std::move(client), cancel = std::move(cancel)](std::stop_token) {
+    static_cast<void>(run_warm_job(client, *cancel));  // the byte count is for tests
+  });
+  return started ? std::move(*started) : Job();
 }
 
 }  // namespace quarnel

@@ -5,7 +5,6 @@
 
 #include "common/file_text.h"
 #include "common/text.h"
-#include "install/install_files.h"
 #include "install/write_text_atomic.h"
 
 namespace quarnel {
@@ -86,15 +85,14 @@ std::string hash_cache_text(const HashCache& cache) {
   return text;
 }
 
-HashCache read_hash_cache(const std::filesystem::path& data_folder) {
-  const auto text = read_file_text(data_folder / kHashCacheFileName);
+HashCache read_hash_cache(const DataFolder& data) {
+  const auto text = read_file_text(data.hash_cache());
   if (!text) return {};
   return parse_hash_cache(*text);
 }
 
-Result<void, UpdateError> write_hash_cache(const std::filesystem::path& data_folder,
-                                           const HashCache& cache) {
-  return write_text_atomic(data_folder / kHashCacheFileName, hash_cache_text(cache));
+Result<void, UpdateError> write_hash_cache(const DataFolder& data, const HashCache& cache) {
+  return write_text_atomic(data.hash_cache(), hash_cache_text(cache));
 }
 
 std::optional<std::string> cached_sha256(const HashCache& cache, const std::string& path,

@@ -9,6 +9,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
+#include "config/data_folder.h"
 #include "install/file_stamp.h"
 
 namespace quarnel {
@@ -32,10 +33,9 @@ HashCache parse_hash_cache(std::string_view text);
 std::string hash_cache_text(const HashCache& cache);
 
 // Reads hashcache.txt of a data folder; anything unreadable is an empty cache.
-HashCache read_hash_cache(const std::filesystem::path& data_folder);
+HashCache read_hash_cache(const DataFolder& data);
 // Replaces hashcache.txt. The update drops a failure, as the cache only saves time.
-Result<void, UpdateError> write_hash_cache(const std::filesystem::path& data_folder,
-                                           const HashCache& cache);
+Result<void, UpdateError> write_hash_cache(const DataFolder& data, const HashCache& cache);
 
 // The cached SHA-256 of a path when the file still has the stamp it had when it was hashed.
 std::optional<std::string> cached_sha256(const HashCache& cache, const std::string& path,

@@ -2,7 +2,6 @@
 
 #include "common/file_text.h"
 #include "common/json.h"
-#include "install/install_files.h"
 #include "install/write_text_atomic.h"
 
 namespace quarnel {
@@ -22,8 +21,8 @@ InstallState parse_install_state(std::string_view text) {
   return InstallState{unsigned_member(*root, "version"), unsigned_member(*root, "package")};
 }
 
-InstallState read_install_state(const std::filesystem::path& data_folder) {
-  const auto text = read_file_text(data_folder / kStateFileName);
+InstallState read_install_state(const DataFolder& data) {
+  const auto text = read_file_text(data.state());
   if (!text) return {};
   return parse_install_state(*text);
 }
@@ -35,10 +34,9 @@ std::string install_state_json(std::uint64_t version, std::optional<std::uint64_
   return dump_compact(root);
 }
 
-Result<void, UpdateError> write_install_state(const std::filesystem::path& data_folder,
-                                              std::uint64_t version,
+Result<void, UpdateError> write_install_state(const DataFolder& data, std::uint64_t version,
                                               std::optional<std::uint64_t> package) {
-  return write_text_atomic(data_folder / kStateFileName, install_state_json(version, package));
+  return write_text_atomic(data.state(), install_state_json(version, package));
 }
 
 }  // namespace quarnel

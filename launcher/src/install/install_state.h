@@ -8,6 +8,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
+#include "config/data_folder.h"
 
 namespace quarnel {
 
@@ -22,12 +23,11 @@ struct InstallState {
 // Values of any other type than an unsigned integer count as absent; so does anything that is
 // not a JSON object.
 InstallState parse_install_state(std::string_view text);
-InstallState read_install_state(const std::filesystem::path& data_folder);
+InstallState read_install_state(const DataFolder& data);
 
 // {"package":N or null,"version":N}
 std::string install_state_json(std::uint64_t version, std::optional<std::uint64_t> package);
-Result<void, UpdateError> write_install_state(const std::filesystem::path& data_folder,
-                                              std::uint64_t version,
+Result<void, UpdateError> write_install_state(const DataFolder& data, std::uint64_t version,
                                               std::optional<std::uint64_t> package);
 
 }  // namespace quarnel

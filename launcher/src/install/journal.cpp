@@ -2,7 +2,6 @@
 
 #include "common/file_text.h"
 #include "common/json.h"
-#include "install/install_files.h"
 #include "install/write_text_atomic.h"
 
 namespace quarnel {
@@ -36,8 +35,8 @@ std::vector<JournalEntry> parse_journal(std::string_view text) {
   return entries;
 }
 
-std::optional<std::vector<JournalEntry>> read_journal(const std::filesystem::path& data_folder) {
-  const auto text = read_file_text(data_folder / kJournalFileName);
+std::optional<std::vector<JournalEntry>> read_journal(const DataFolder& data) {
+  const auto text = read_file_text(data.journal());
   if (!text) return std::nullopt;
   return parse_journal(*text);
 }
@@ -52,9 +51,9 @@ std::string journal_json(const std::vector<JournalEntry>& entries) {
   return dump_compact(root);
 }
 
-Result<void, UpdateError> write_journal(const std::filesystem::path& data_folder,
+Result<void, UpdateError> write_journal(const DataFolder& data,
                                         const std::vector<JournalEntry>& entries) {
-  return write_text_atomic(data_folder / kJournalFileName, journal_json(entries));
+  return write_text_atomic(data.journal(), journal_json(entries));
 }
 
 }  // namespace quarnel

@@ -8,6 +8,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
+#include "config/data_folder.h"
 
 namespace quarnel {
 
@@ -25,12 +26,12 @@ struct JournalEntry {
 // as read: they must pass the layout's path rule before they are used.
 std::vector<JournalEntry> parse_journal(std::string_view text);
 // Nothing when journal.json does not exist or cannot be read.
-std::optional<std::vector<JournalEntry>> read_journal(const std::filesystem::path& data_folder);
+std::optional<std::vector<JournalEntry>> read_journal(const DataFolder& data);
 
 // {"files":[{"had_old":...,"path":...,"sha":...},...]}
 std::string journal_json(const std::vector<JournalEntry>& entries);
 // Replaces journal.json; the text is on the disk before this returns.
-Result<void, UpdateError> write_journal(const std::filesystem::path& data_folder,
+Result<void, UpdateError> write_journal(const DataFolder& data,
                                         const std::vector<JournalEntry>& entries);
 
 }  // namespace quarnel

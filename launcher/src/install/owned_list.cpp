@@ -2,7 +2,6 @@
 
 #include "common/file_text.h"
 #include "common/json.h"
-#include "install/install_files.h"
 #include "install/write_text_atomic.h"
 
 namespace quarnel {
@@ -19,8 +18,8 @@ std::vector<std::string> parse_owned(std::string_view text) {
   return paths;
 }
 
-std::vector<std::string> read_owned(const std::filesystem::path& data_folder) {
-  const auto text = read_file_text(data_folder / kOwnedFileName);
+std::vector<std::string> read_owned(const DataFolder& data) {
+  const auto text = read_file_text(data.owned());
   if (!text) return {};
   return parse_owned(*text);
 }
@@ -31,9 +30,9 @@ std::string owned_json(const std::vector<std::string>& paths) {
   return dump_compact(root);
 }
 
-Result<void, UpdateError> write_owned(const std::filesystem::path& data_folder,
+Result<void, UpdateError> write_owned(const DataFolder& data,
                                       const std::vector<std::string>& paths) {
-  return write_text_atomic(data_folder / kOwnedFileName, owned_json(paths));
+  return write_text_atomic(data.owned(), owned_json(paths));
 }
 
 }  // namespace quarnel

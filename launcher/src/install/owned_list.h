@@ -7,6 +7,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
+#include "config/data_folder.h"
 
 namespace quarnel {
 
@@ -14,12 +15,12 @@ namespace quarnel {
 // has not removed. The paths are as read: whoever joins one to a folder must first pass it
 // through the layout's path rule.
 std::vector<std::string> parse_owned(std::string_view text);
-std::vector<std::string> read_owned(const std::filesystem::path& data_folder);
+std::vector<std::string> read_owned(const DataFolder& data);
 
 // {"files":[...]}
 std::string owned_json(const std::vector<std::string>& paths);
 // Replaces owned.json.
-Result<void, UpdateError> write_owned(const std::filesystem::path& data_folder,
+Result<void, UpdateError> write_owned(const DataFolder& data,
                                       const std::vector<std::string>& paths);
 
 }  // namespace quarnel

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "config/user_settings.h"
-#include "install/install_files.h"
+#include "config/data_folder.h"
 #include "install/journal.h"
 #include "install/layout_rule.h"
 #include "install/roll_back.h"
@@ -11,7 +10,7 @@
 namespace quarnel {
 
 Result<void, UpdateError> recover_interrupted(const ClientTarget& client) {
-  const std::filesystem::path data = data_folder(client.folder);
+  const DataFolder data(client.folder);
   auto journal = read_journal(data);
   if (!journal) return {};
   // A damaged journal must never make the launcher touch anything outside the client's folder.
@@ -21,7 +20,7 @@ Result<void, UpdateError> recover_interrupted(const ClientTarget& client) {
   auto undone = roll_back(client, *journal);
   if (!undone) return fail(UpdateError::rollback_failed(std::move(undone).error()));
   std::error_code ignored;
-  std::filesystem::remove(data / kJournalFileName, ignored);
+  std::filesystem::remove(data.journal(), ignored);
   return {};
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/path_text.h"
 #include "common/text.h"
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "install/layout_rule.h"
 #include "install/owned_list.h"
 #include "install/owned_paths.h"
@@ -32,7 +32,7 @@ std::vector<std::string> remove_unlisted(const ClientTarget& client,
   std::vector<std::string> record;
   for (const FileEntry& file : native.files) record.push_back(file.path);
   const std::set<std::string> kept = kept_names(launcher_program, native);
-  const fs::path data = data_folder(client.folder);
+  const DataFolder data(client.folder);
 
   std::vector<std::string> deleted;
   for (const std::string& old_path : read_owned(data)) {

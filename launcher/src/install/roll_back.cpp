@@ -1,9 +1,8 @@
 #include "install/roll_back.h"
 
 #include "common/text.h"
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "install/folder_entry.h"
-#include "install/install_files.h"
 
 namespace quarnel {
 namespace {
@@ -27,14 +26,14 @@ bool return_to_stage(const fs::path& target, const fs::path& stage, const std::s
 }
 
 // Puts one entry back; the text of what failed, if anything did.
-std::optional<std::string> undo_entry(const fs::path& folder, const fs::path& data,
+std::optional<std::string> undo_entry(const fs::path& folder, const DataFolder& data,
                                       const JournalEntry& entry) {
   const fs::path target = folder / entry.path;
-  const fs::path saved = data / kBackupFolderName / entry.path;
+  const fs::path saved = data.backup() / entry.path;
   // An old file that was never set aside still stands at its path.
   if (entry.had_old && !anything_at(saved)) return std::nullopt;
   std::error_code error;
-  if (anything_at(target) && !return_to_stage(target, data / kStageFolderName, entry.sha)) {
+  if (anything_at(target) && !return_to_stage(target, data.stage(), entry.sha)) {
     fs::remove(target, error);
     if (error) return path_failure(entry.path, error);
   }
@@ -49,7 +48,7 @@ std::optional<std::string> undo_entry(const fs::path& folder, const fs::path& da
 
 Result<void, std::string> roll_back(const ClientTarget& client,
                                     std::span<const JournalEntry> entries) {
-  const fs::path data = data_folder(client.folder);
+  const DataFolder data(client.folder);
   std::string failures;
   for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
     if (auto failure = undo_entry(client.folder, data, *entry)) {

@@ -1,7 +1,6 @@
 #include "install/run_lock.h"
 
 #include "common/file_text.h"
-#include "install/install_files.h"
 
 namespace quarnel {
 namespace {
@@ -13,9 +12,9 @@ std::string busy_detail() { return std::string(kLockStep) + std::string(kBusy); 
 
 }  // namespace
 
-Result<platform::FolderLock, UpdateError> lock_for_update(const std::filesystem::path& data_folder,
+Result<platform::FolderLock, UpdateError> lock_for_update(const DataFolder& data,
                                                           std::chrono::milliseconds wait) {
-  auto lock = platform::FolderLock::acquire(data_folder, kLockFileName, wait);
+  auto lock = platform::FolderLock::acquire(data.path(), DataFolder::kUpdateLockName, wait);
   if (lock) return std::move(*lock);
   if (lock.error() == std::errc::resource_unavailable_try_again) {
     return fail(UpdateError::disk(busy_detail()));

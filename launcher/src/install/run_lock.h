@@ -5,6 +5,7 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
+#include "config/data_folder.h"
 #include "platform/folder_lock.h"
 
 namespace quarnel {
@@ -13,7 +14,7 @@ namespace quarnel {
 // (in this or another process) holds it. A folder still held after the wait is the Disk error
 // "lock the launcher folder: another launcher is updating this game folder"; a lock file that
 // cannot be made or locked is "lock the launcher folder: reason".
-Result<platform::FolderLock, UpdateError> lock_for_update(const std::filesystem::path& data_folder,
+Result<platform::FolderLock, UpdateError> lock_for_update(const DataFolder& data,
                                                           std::chrono::milliseconds wait);
 
 // Whether the run failed because another run held the folder: nothing of the game may be started

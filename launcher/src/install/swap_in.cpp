@@ -7,9 +7,8 @@
 
 #include "common/file_text.h"
 #include "common/text.h"
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "install/folder_entry.h"
-#include "install/install_files.h"
 #include "install/journal.h"
 #include "install/roll_back.h"
 #include "platform/file_mode.h"
@@ -23,7 +22,7 @@ namespace fs = std::filesystem;
 
 struct SwapFolders {
   fs::path client;
-  fs::path data;
+  DataFolder data;
   fs::path stage;
   fs::path backup;
 };
@@ -144,7 +143,7 @@ std::optional<std::string> move_all(const SwapFolders& folders,
 
 void discard_journal_and_backup(const SwapFolders& folders) {
   std::error_code ignored;
-  fs::remove(folders.data / kJournalFileName, ignored);
+  fs::remove(folders.data.journal(), ignored);
   // Without the journal a leftover backup is only clutter, cleared by the next swap.
   static_cast<void>(platform::remove_tree(folders.backup));
 }
@@ -153,8 +152,8 @@ void discard_journal_and_backup(const SwapFolders& folders) {
 
 Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const FileEntry> files,
                                   std::span<const std::string> keep_staged) {
-  const fs::path data = data_folder(client.folder);
-  const SwapFolders folders{client.folder, data, data / kStageFolderName, data / kBackupFolderName};
+  const DataFolder data(client.folder);
+  const SwapFolders folders{client.folder, data, data.stage(), data.backup()};
   // Leftovers of a swap whose journal is settled; whatever stays only takes space.
   static_cast<void>(platform::remove_tree(folders.backup));
   std::error_code error;

@@ -7,10 +7,9 @@
 #include "chunked/stage_paths.h"
 #include "common/file_text.h"
 #include "common/text.h"
-#include "config/user_settings.h"
+#include "config/data_folder.h"
 #include "install/free_space.h"
 #include "install/hash_cache.h"
-#include "install/install_files.h"
 #include "install/install_state.h"
 #include "install/recover_interrupted.h"
 #include "install/remove_unlisted.h"
@@ -45,8 +44,8 @@ class Run {
         options_(options),
         transport_(transport),
         progress_(progress),
-        data_(data_folder(client.folder)),
-        stage_(stage_folder(data_)) {}
+        data_(client.folder),
+        stage_(data_.stage()) {}
 
   Result<UpdateOutcome, UpdateError> execute();
 
@@ -75,21 +74,21 @@ class Run {
   const UpdateOptions& options_;
   Transport& transport_;
   const ProgressReceiver& progress_;
-  const std::filesystem::path data_;
+  const DataFolder data_;
   const std::filesystem::path stage_;
   std::optional<platform::FolderLock> lock_;  // held until the run ends
 };
 
 Result<void, UpdateError> Run::prepare_folders() {
   std::error_code error;
-  std::filesystem::create_directories(data_, error);
+  std::filesystem::create_directories(data_.path(), error);
   if (error) return fail(UpdateError::disk("create the launcher folder: " + system_text(error)));
   auto lock = lock_for_update(data_, options_.lock_wait);
   if (!lock) return fail(std::move(lock).error());
   lock_.emplace(std::move(*lock));
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
   // The journal is settled, so a backup that stays only takes space; the next run tries again.
-  static_cast<void>(platform::remove_tree(data_ / kBackupFolderName));
+  static_cast<void>(platform::remove_tree(data_.backup()));
   return {};
 }
 
@@ -100,9 +99,11 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
   std::uint64_t files_done = 0;
   std::size_t batched_until = 0;
   for (std::size_t i = 0; i < downloads.size(); ++i) {
+    if (options_.stop.stop_requested()) return fail(stopped_update());
     const FileEntry& entry = downloads[i];
     DownloadContext context{transport_, options_.download, client_.manifest, data_, done,
                             total,      progress_};
+    context.stop = options_.stop;
     // Small files arrive many at a time; each is still verified, or fetched alone, below.
     if (i >= batched_until) batched_until = prefetch_small_files(context, downloads, i);
     send(progress::FileStarted{entry.path});
@@ -140,8 +141,8 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   if (auto prepared = prepare_folders(); !prepared) return fail(std::move(prepared).error());
 
   send_status(RunStatus::CheckingUpdates);
-  auto manifest =
-      fetch_manifest(client_, [this](const std::string& url) { return transport_.fetch(url); });
+  auto manifest = fetch_manifest(
+      client_, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
   if (!manifest) return fail(std::move(manifest).error());
 
   const std::uint64_t installed_version =
@@ -191,6 +192,8 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
     return fail(std::move(fetched).error());
   }
 
+  // The last moment to stop: the swap itself always runs to its end or is undone.
+  if (options_.stop.stop_requested()) return fail(stopped_update());
   if (!plan->game_files.empty()) {
     if (auto installed = install(plan->game_files, plan->launcher, cache, outcome); !installed) {
       return fail(std::move(installed).error());
@@ -221,7 +224,19 @@ Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress) {
-  return Run(client, launcher_program, options, transport, progress).execute();
+  auto result = Run(client, launcher_program, options, transport, progress).execute();
+  // Whatever step the stop cut short failed in its own words; the run says why. A swap is never
+  // cut short, so its own failure stands.
+  if (!result && options.stop.stop_requested() &&
+      result.error().kind != UpdateError::Kind::InstallFailed &&
+      result.error().kind != UpdateError::Kind::RollbackFailed) {
+    return fail(stopped_update());
+  }
+  return result;
 }
+
+UpdateError stopped_update() { return UpdateError::network("the update was stopped"); }
+
+bool is_stopped_update(const UpdateError& error) { return error == stopped_update(); }
 
 }  // namespace quarnel

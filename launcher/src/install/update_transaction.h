@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct UpdateOptions {
   DownloadOptions download;
   // How long a run waits while another run works on the same client folder.
   std::chrono::milliseconds lock_wait{5000};
+  // A stop request ends the run soon: the running transfers end and nothing further is fetched
+  // or moved. A swap under way is finished or undone first.
+  std::stop_token stop;
 };
 
 struct UpdateOutcome {
@@ -41,9 +45,14 @@ struct UpdateOutcome {
 // every new file is in place, or the old files are back, or the journal tells the next run how
 // to put them back. Runs on the caller's thread; progress goes to `progress`. The client's data
 // folder is locked for the whole run (see lock_for_update), so runs on one folder never overlap.
+// A run that a stop request ended fails with stopped_update().
 Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress);
+
+// The failure of a run ended by a stop request; what arrived stays in the stage for the next.
+UpdateError stopped_update();
+bool is_stopped_update(const UpdateError& error);
 
 }  // namespace quarnel

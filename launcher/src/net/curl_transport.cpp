@@ -1,5 +1,6 @@
 #include "net/curl_transport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -60,6 +61,8 @@ std::error_code write_whole_file(const std::filesystem::path& path, const std::s
   if (!file) return {errno != 0 ? errno : EIO, std::generic_category()};
   return {};
 }
+
+TransferError stopped_transfer() { return TransferError{"stopped", std::nullopt, false, true}; }
 
 TransferError oversized(std::uint64_t max_size, bool is_range) {
   return TransferError{"the server sent more than " + std::to_string(max_size) + " bytes",
@@ -125,22 +128,30 @@ Result<platform::ChildProcess, std::error_code> CurlTransport::start_curl(
   return platform::ChildProcess::start(*curl, arguments, input, std::move(sink));
 }
 
-Result<std::string, TransferError> CurlTransport::fetch(const std::string& url) {
-  return fetch_with(url, fetch_arguments(url));
+Result<std::string, TransferError> CurlTransport::do_fetch(const std::string& url,
+                                                           std::stop_token stop) {
+  return fetch_with(url, fetch_arguments(url), stop);
 }
 
-Result<std::string, TransferError> CurlTransport::fetch_limited(const std::string& url,
-                                                                std::uint32_t max_seconds,
-                                                                std::uint64_t max_bytes) {
-  return fetch_with(url, fetch_limited_arguments(url, max_seconds, max_bytes));
+Result<std::string, TransferError> CurlTransport::do_fetch_limited(const std::string& url,
+                                                                   std::uint32_t max_seconds,
+                                                                   std::uint64_t max_bytes,
+                                                                   std::stop_token stop) {
+  return fetch_with(url, fetch_limited_arguments(url, max_seconds, max_bytes), stop);
 }
 
 Result<std::string, TransferError> CurlTransport::fetch_with(
-    const std::string& url, const std::vector<std::string>& arguments) {
+    const std::string& url, const std::vector<std::string>& arguments, std::stop_token stop) {
   if (!is_transfer_url(url)) return fail(refused_url(url));
   auto child = start_curl(arguments, platform::ChildInput::null_device);
   if (!child) return fail(start_failure(child.error()));
-  if (auto waited = child->wait(); !waited) return fail(start_failure(waited.error()));
+  auto ended = child->wait_for(std::chrono::milliseconds(0));
+  while (ended && !*ended) {
+    if (stop.stop_requested()) static_cast<void>(child->terminate());
+    ended = child->wait_for(kPollInterval);
+  }
+  if (!ended) return fail(start_failure(ended.error()));
+  if (stop.stop_requested()) return fail(stopped_transfer());
   CurlOutput output = split_written_status(child->output());
   if (child->exit_code() != 0) {
     return fail(curl_failure(child->exit_code(), output.written_status, child->errors()));
@@ -148,33 +159,35 @@ Result<std::string, TransferError> CurlTransport::fetch_with(
   return std::move(output.body);
 }
 
-Result<void, TransferError> CurlTransport::download(const std::string& url,
-                                                    const std::filesystem::path& destination,
-                                                    std::uint64_t expected_size,
-                                                    const ProgressFn& progress) {
+Result<void, TransferError> CurlTransport::do_download(const std::string& url,
+                                                       const std::filesystem::path& destination,
+                                                       std::uint64_t expected_size,
+                                                       const ProgressFn& progress,
+                                                       std::stop_token stop) {
   if (!is_transfer_url(url)) return fail(refused_url(url));
   const std::uint64_t held = size_or_zero(destination);
   const std::uint64_t missing = held < expected_size ? expected_size - held : 0;
   const auto arguments = download_arguments(url, destination, held > 0, expected_size,
                                             transfer_time_limit(missing, pace_));
-  return run_download(arguments, {destination, expected_size, false}, progress);
+  return run_download(arguments, {destination, expected_size, false}, progress, stop);
 }
 
-Result<void, TransferError> CurlTransport::download_range(const std::string& url,
-                                                          std::uint64_t start, std::uint64_t end,
-                                                          const std::filesystem::path& destination,
-                                                          const ProgressFn& progress) {
+Result<void, TransferError> CurlTransport::do_download_range(
+    const std::string& url, std::uint64_t start, std::uint64_t end,
+    const std::filesystem::path& destination, const ProgressFn& progress, std::stop_token stop) {
   if (end <= start) return fail(TransferError{"empty range", std::nullopt});
   if (!is_transfer_url(url)) return fail(refused_url(url));
   // A piece always starts from nothing.
   remove_ignoring_errors(destination);
   const auto arguments = download_range_arguments(url, start, end, destination,
                                                   transfer_time_limit(end - start, pace_));
-  return run_download(arguments, {destination, end - start, true}, progress);
+  return run_download(arguments, {destination, end - start, true}, progress, stop);
 }
 
-Result<void, TransferError> CurlTransport::stream_range(const std::string& url, std::uint64_t start,
-                                                        std::uint64_t end, const ByteSink& sink) {
+Result<void, TransferError> CurlTransport::do_stream_range(const std::string& url,
+                                                           std::uint64_t start, std::uint64_t end,
+                                                           const ByteSink& sink,
+                                                           std::stop_token stop) {
   if (end <= start) return fail(TransferError{"empty range", std::nullopt});
   if (!is_transfer_url(url)) return fail(refused_url(url));
   StatusSplitter splitter(sink, end - start);
@@ -183,13 +196,14 @@ Result<void, TransferError> CurlTransport::stream_range(const std::string& url, 
       platform::ChildInput::inherited, [&](std::string_view bytes) { splitter.take(bytes); });
   if (!child) return fail(start_failure(child.error()));
   // The pipe is drained into the sink all along; the wait only wakes now and then to stop a
-  // server that sends more than the range holds.
+  // server that sends more than the range holds, or to end the transfer on a stop request.
   auto ended = child->wait_for(kOverflowCheck);
   while (ended && !*ended) {
-    if (splitter.overflowed()) static_cast<void>(child->terminate());
+    if (splitter.overflowed() || stop.stop_requested()) static_cast<void>(child->terminate());
     ended = child->wait_for(kOverflowCheck);
   }
   if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
+  if (stop.stop_requested()) return fail(stopped_transfer());
 
   const auto written_status = split_written_status(splitter.tail()).written_status;
   if (written_status == kWholeFileStatus) {
@@ -203,7 +217,8 @@ Result<void, TransferError> CurlTransport::stream_range(const std::string& url, 
   return {};
 }
 
-Result<void, TransferError> CurlTransport::download_batch(const std::vector<BatchFile>& files) {
+Result<void, TransferError> CurlTransport::do_download_batch(const std::vector<BatchFile>& files,
+                                                             std::stop_token stop) {
   if (files.empty()) return {};
   std::vector<BatchEntry> entries;
   entries.reserve(files.size());
@@ -223,16 +238,14 @@ Result<void, TransferError> CurlTransport::download_batch(const std::vector<Batc
     remove_ignoring_errors(config);
     return fail(start_failure(child.error()));
   }
-  // A server that sends more than a file may have is stopped before it fills the disk; the
-  // pipes are drained during each pause.
+  // A server that sends more than a file may have is stopped before it fills the disk, and so
+  // is the whole batch on a stop request; the pipes are drained during each pause.
   auto ended = child->wait_for(std::chrono::milliseconds(0));
   while (ended && !*ended) {
-    for (const BatchFile& file : files) {
-      if (size_or_zero(file.destination) > file.size) {
-        static_cast<void>(child->terminate());
-        break;
-      }
-    }
+    const bool overflowed = std::any_of(files.begin(), files.end(), [](const BatchFile& file) {
+      return size_or_zero(file.destination) > file.size;
+    });
+    if (overflowed || stop.stop_requested()) static_cast<void>(child->terminate());
     ended = child->wait_for(kOverflowCheck);
   }
   remove_ignoring_errors(config);
@@ -240,20 +253,23 @@ Result<void, TransferError> CurlTransport::download_batch(const std::vector<Batc
   for (const BatchFile& file : files) {
     if (size_or_zero(file.destination) > file.size) remove_ignoring_errors(file.destination);
   }
+  if (stop.stop_requested()) return fail(stopped_transfer());
   return {};
 }
 
 Result<void, TransferError> CurlTransport::run_download(const std::vector<std::string>& arguments,
                                                         const DownloadRun& run,
-                                                        const ProgressFn& progress) {
+                                                        const ProgressFn& progress,
+                                                        std::stop_token stop) {
   auto child = start_curl(arguments, platform::ChildInput::inherited);
   if (!child) return fail(start_failure(child.error()));
   // The pipes are drained during each pause, so curl never stalls on them.
   auto ended = child->wait_for(std::chrono::milliseconds(0));
   while (ended && !*ended) {
     const std::uint64_t size = size_or_zero(run.destination);
-    if (size > run.max_size) {
-      // More than was asked for can only be a broken or hostile server: stop it filling the disk.
+    // More than was asked for can only be a broken or hostile server: stop it filling the disk.
+    // What arrived before a stop request stays for the next attempt.
+    if (size > run.max_size || stop.stop_requested()) {
       static_cast<void>(child->terminate());
       if (auto waited = child->wait(); !waited) {
         return fail(TransferError{system_text(waited.error()), std::nullopt});
@@ -279,6 +295,7 @@ Result<void, TransferError> CurlTransport::run_download(const std::vector<std::s
     return fail(oversized(run.max_size, run.is_range));
   }
   if (progress) progress(size);
+  if (stop.stop_requested()) return fail(stopped_transfer());
 
   const int exit_code = child->exit_code();
   if (exit_code == 0) {

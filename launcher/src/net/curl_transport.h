@@ -9,8 +9,9 @@
 
 namespace quarnel {
 
-// Runs the system's curl program once per transfer and waits for it. Holds nothing but the
-// pace that bounds the time of a download, so one value serves every thread.
+// Runs the system's curl program once per transfer and waits for it, or ends it early on a stop
+// request. Holds nothing but the pace that bounds the time of a download, so one value serves
+// every thread.
 class CurlTransport : public Transport {
  public:
   explicit CurlTransport(TransferPace pace = {});
@@ -18,21 +19,29 @@ class CurlTransport : public Transport {
   CurlTransport(TransferPace pace, std::filesystem::path curl);
 
   bool supports_ranges() const override { return true; }
-  Result<std::string, TransferError> fetch(const std::string& url) override;
-  Result<std::string, TransferError> fetch_limited(const std::string& url,
-                                                   std::uint32_t max_seconds,
-                                                   std::uint64_t max_bytes) override;
-  Result<void, TransferError> download(const std::string& url,
-                                       const std::filesystem::path& destination,
-                                       std::uint64_t expected_size,
-                                       const ProgressFn& progress) override;
-  Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
-                                             std::uint64_t end,
-                                             const std::filesystem::path& destination,
-                                             const ProgressFn& progress) override;
-  Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
-                                           std::uint64_t end, const ByteSink& sink) override;
-  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) override;
+
+ protected:
+  // A stop request ends the running curl child the way a transfer past its size is ended.
+  Result<std::string, TransferError> do_fetch(const std::string& url,
+                                              std::stop_token stop) override;
+  Result<std::string, TransferError> do_fetch_limited(const std::string& url,
+                                                      std::uint32_t max_seconds,
+                                                      std::uint64_t max_bytes,
+                                                      std::stop_token stop) override;
+  Result<void, TransferError> do_download(const std::string& url,
+                                          const std::filesystem::path& destination,
+                                          std::uint64_t expected_size, const ProgressFn& progress,
+                                          std::stop_token stop) override;
+  Result<void, TransferError> do_download_range(const std::string& url, std::uint64_t start,
+                                                std::uint64_t end,
+                                                const std::filesystem::path& destination,
+                                                const ProgressFn& progress,
+                                                std::stop_token stop) override;
+  Result<void, TransferError> do_stream_range(const std::string& url, std::uint64_t start,
+                                              std::uint64_t end, const ByteSink& sink,
+                                              std::stop_token stop) override;
+  Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
+                                                std::stop_token stop) override;
 
  private:
   // What run_download is to watch for besides the child's end.
@@ -43,10 +52,12 @@ class CurlTransport : public Transport {
   };
 
   Result<std::string, TransferError> fetch_with(const std::string& url,
-                                                const std::vector<std::string>& arguments);
+                                                const std::vector<std::string>& arguments,
+                                                std::stop_token stop);
   // Runs a download child, reporting the destination's size while it runs and once at the end.
   Result<void, TransferError> run_download(const std::vector<std::string>& arguments,
-                                           const DownloadRun& run, const ProgressFn& progress);
+                                           const DownloadRun& run, const ProgressFn& progress,
+                                           std::stop_token stop);
 
   Result<platform::ChildProcess, std::error_code> start_curl(
       const std::vector<std::string>& arguments, platform::ChildInput input,

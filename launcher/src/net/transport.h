@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@ struct TransferError {
   // A range request was answered with the whole file (status 200) or with more bytes than the
   // range holds: the server does not honour ranges, so asking again cannot help.
   bool range_ignored = false;
+  // The transfer was cut short because a stop was requested.
+  bool stopped = false;
 
   bool operator==(const TransferError&) const = default;
 };
@@ -37,7 +40,8 @@ struct BatchFile {
   std::uint64_t size = 0;
 };
 
-// Every network transfer of the launcher goes through this interface.
+// Every network transfer of the launcher goes through this interface. Each transfer watches its
+// stop token: once a stop is requested it ends soon with a TransferError marked stopped.
 class Transport {
  public:
   virtual ~Transport() = default;
@@ -45,30 +49,69 @@ class Transport {
   // Whether download_range may be used, so that a file can be split into pieces.
   virtual bool supports_ranges() const = 0;
   // A small document (the manifest): at most 4 MiB and 60 seconds.
-  virtual Result<std::string, TransferError> fetch(const std::string& url) = 0;
+  Result<std::string, TransferError> fetch(const std::string& url, std::stop_token stop = {}) {
+    return do_fetch(url, stop);
+  }
   // A document the launcher can do without, with the caller's own limits.
-  virtual Result<std::string, TransferError> fetch_limited(const std::string& url,
-                                                           std::uint32_t max_seconds,
-                                                           std::uint64_t max_bytes) = 0;
+  Result<std::string, TransferError> fetch_limited(const std::string& url,
+                                                   std::uint32_t max_seconds,
+                                                   std::uint64_t max_bytes,
+                                                   std::stop_token stop = {}) {
+    return do_fetch_limited(url, max_seconds, max_bytes, stop);
+  }
   // A whole file of `expected_size` bytes to disk, resumed when the destination already holds a
   // beginning of it. The transfer fails as soon as the destination grows past that size.
-  virtual Result<void, TransferError> download(const std::string& url,
-                                               const std::filesystem::path& destination,
-                                               std::uint64_t expected_size,
-                                               const ProgressFn& progress) = 0;
+  Result<void, TransferError> download(const std::string& url,
+                                       const std::filesystem::path& destination,
+                                       std::uint64_t expected_size, const ProgressFn& progress,
+                                       std::stop_token stop = {}) {
+    return do_download(url, destination, expected_size, progress, stop);
+  }
   // The bytes [start, end) to a file of their own; it fails as soon as more bytes arrive.
-  virtual Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
-                                                     std::uint64_t end,
-                                                     const std::filesystem::path& destination,
-                                                     const ProgressFn& progress) = 0;
+  Result<void, TransferError> download_range(const std::string& url, std::uint64_t start,
+                                             std::uint64_t end,
+                                             const std::filesystem::path& destination,
+                                             const ProgressFn& progress,
+                                             std::stop_token stop = {}) {
+    return do_download_range(url, start, end, destination, progress, stop);
+  }
   // The bytes [start, end) handed to `sink` as they arrive, never more than end - start of
   // them; whatever arrived went to the sink, also when the transfer then fails.
-  virtual Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
-                                                   std::uint64_t end, const ByteSink& sink) = 0;
+  Result<void, TransferError> stream_range(const std::string& url, std::uint64_t start,
+                                           std::uint64_t end, const ByteSink& sink,
+                                           std::stop_token stop = {}) {
+    return do_stream_range(url, start, end, sink, stop);
+  }
   // Many small files at once, each from nothing to its destination and bounded by its size
   // and time like `download`. Each file may or may not have arrived whatever the result, which
   // only says whether the batch could run at all: the caller checks every file.
-  virtual Result<void, TransferError> download_batch(const std::vector<BatchFile>& files) = 0;
+  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files,
+                                             std::stop_token stop = {}) {
+    return do_download_batch(files, stop);
+  }
+
+ protected:
+  virtual Result<std::string, TransferError> do_fetch(const std::string& url,
+                                                      std::stop_token stop) = 0;
+  virtual Result<std::string, TransferError> do_fetch_limited(const std::string& url,
+                                                              std::uint32_t max_seconds,
+                                                              std::uint64_t max_bytes,
+                                                              std::stop_token stop) = 0;
+  virtual Result<void, TransferError> do_download(const std::string& url,
+                                                  const std::filesystem::path& destination,
+                                                  std::uint64_t expected_size,
+                                                  const ProgressFn& progress,
+                                                  std::stop_token stop) = 0;
+  virtual Result<void, TransferError> do_download_range(const std::string& url, std::uint64_t start,
+                                                        std::uint64_t end,
+                                                        const std::filesystem::path& destination,
+                                                        const ProgressFn& progress,
+                                                        std::stop_token stop) = 0;
+  virtual Result<void, TransferError> do_stream_range(const std::string& url, std::uint64_t start,
+                                                      std::uint64_t end, const ByteSink& sink,
+                                                      std::stop_token stop) = 0;
+  virtual Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
+                                                        std::stop_token stop) = 0;
 };
 
 }  // namespace quarnel

@@ -1,7 +1,6 @@
 #include "setup/first_run_install.h"
 
 #include <limits>
-#include <thread>
 
 #include "build_settings.h"
 #include "common/file_text.h"
@@ -95,13 +94,14 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
   return result;
 }
 
-void start_first_install(FirstRunRequest request, Environment environment,
-                         std::shared_ptr<Channel<FirstRunResult>> reply) {
-  // Never joined: closing the window ends the process with the job.
-  std::thread([request = std::move(request), environment = std::move(environment),
-               reply = std::move(reply)] {
-    reply->send(run_first_install(request, environment));
-  }).detach();
+Job start_first_install(FirstRunRequest request, Environment environment,
+                        std::shared_ptr<Channel<FirstRunResult>> reply, const JobStarter& start) {
+  auto started =
+      start([request = std::move(request), environment = std::move(environment),
+             reply](std::stop_token) { reply->send(run_first_install(request, environment)); });
+  if (started) return std::move(*started);
+  reply->send(fail(UpdateError::disk("start the install: " + started.error())));
+  return {};
 }
 
 }  // namespace quarnel

@@ -7,6 +7,7 @@
 
 #include "common/channel.h"
 #include "common/environment.h"
+#include "common/job.h"
 #include "common/result.h"
 #include "common/update_error.h"
 
@@ -32,8 +33,10 @@ using FirstRunResult = Result<FirstRunInstalled, UpdateError>;
 // shortcuts and the entry are optional and never fail the job.
 FirstRunResult run_first_install(const FirstRunRequest& request, const Environment& environment);
 
-// Runs run_first_install on a thread of its own, which sends exactly one result.
-void start_first_install(FirstRunRequest request, Environment environment,
-                         std::shared_ptr<Channel<FirstRunResult>> reply);
+// Runs run_first_install as a job of its own, which sends exactly one result. Without a thread
+// the result is at once a Disk error that names the reason, and the Job has no thread.
+Job start_first_install(FirstRunRequest request, Environment environment,
+                        std::shared_ptr<Channel<FirstRunResult>> reply,
+                        const JobStarter& start = start_job);
 
 }  // namespace quarnel

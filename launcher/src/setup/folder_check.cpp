@@ -2,8 +2,8 @@
 
 #include "common/path_text.h"
 #include "common/text.h"
+#include "config/data_folder.h"
 #include "config/launcher_config.h"
-#include "config/user_settings.h"
 #include "platform/disk_space.h"
 #include "text/error_text.h"
 #include "text/formatters.h"
@@ -77,7 +77,7 @@ bool names_a_non_folder(const std::filesystem::path& path) {
 bool folder_may_take_the_game(const std::filesystem::path& folder) {
   std::error_code error;
   if (std::filesystem::is_regular_file(folder / kConfigFileName, error)) return true;
-  if (std::filesystem::exists(std::filesystem::symlink_status(folder / kDataFolderName, error))) {
+  if (std::filesystem::exists(std::filesystem::symlink_status(DataFolder(folder).path(), error))) {
     return true;
   }
   std::filesystem::directory_iterator listing(folder, error);

@@ -1,7 +1,5 @@
 #include "setup/size_check_job.h"
 
-#include <thread>
-
 namespace quarnel {
 
 SizeResult check_install_size(const LauncherConfig& config, const FetchFn& fetch) {
@@ -14,12 +12,13 @@ SizeResult check_install_size(const LauncherConfig& config, const FetchFn& fetch
   return SizeDone{total};
 }
 
-void start_size_check(LauncherConfig config, FetchFn fetch,
-                      std::shared_ptr<Channel<SizeResult>> reply) {
-  // Never joined: closing the window ends the process with the job.
-  std::thread([config = std::move(config), fetch = std::move(fetch), reply = std::move(reply)] {
-    reply->send(check_install_size(config, fetch));
-  }).detach();
+Job start_size_check(LauncherConfig config, FetchFn fetch,
+                     std::shared_ptr<Channel<SizeResult>> reply, const JobStarter& start) {
+  auto started = start([config = std::move(config), fetch = std::move(fetch), reply](
+                           std::stop_token) { reply->send(check_install_size(config, fetch)); });
+  if (started) return std::move(*started);
+  reply->send(UpdateError::disk("start the size check: " + started.error()));
+  return {};
 }
 
 }  // namespace quarnel

@@ -51,6 +51,7 @@ int run_main_window(const AppStart& start, const Environment& environment,
     repaint.add(app.repaint_within());
     return repaint.soonest();
   });
+  app.close();
   return 0;
 }
 

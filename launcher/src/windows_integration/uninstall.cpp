@@ -4,8 +4,9 @@
 
 #include "common/path_text.h"
 #include "common/text.h"
+#include "config/client_target.h"
+#include "config/data_folder.h"
 #include "config/launcher_config.h"
-#include "config/user_settings.h"
 #include "install/owned_list.h"
 #include "install/owned_paths.h"
 #include "manifest/path_rules.h"
@@ -42,7 +43,7 @@ bool delete_file(const std::filesystem::path& path) {
 }
 
 void remove_owned_files(const std::filesystem::path& folder, std::vector<std::string>& removed) {
-  for (const std::string& name : read_owned(data_folder(folder))) {
+  for (const std::string& name : read_owned(DataFolder(folder))) {
     if (!check_file_name(name) || ascii_lower(name) == ascii_lower(kInstalledProgramName)) continue;
     const auto path = folder / path_from_text(name);
     if (is_file(path) && delete_file(path)) removed.push_back(name);
@@ -67,17 +68,17 @@ bool is_real_folder(const std::filesystem::path& path) {
 // The Unity client's folder may hold the player's own files, so only what its own owned list
 // names goes, with its data folder and the folders that this leaves empty.
 void remove_unity_client(const std::filesystem::path& folder, std::vector<std::string>& removed) {
-  const std::string name = "unity";
+  const std::string name(kUnityFolderName);
   const auto unity = folder / name;
   if (!is_real_folder(unity)) return;
-  for (const std::string& owned : read_owned(data_folder(unity))) {
+  for (const std::string& owned : read_owned(DataFolder(unity))) {
     if (!check_tree_path(owned)) continue;
     const auto relative = path_from_text(owned);
     if (!is_plain_file_inside(unity, relative) || !delete_file(unity / relative)) continue;
     removed.push_back(name + "/" + owned);
     remove_emptied_folders(unity, relative);
   }
-  const auto data = unity / path_from_text(kDataFolderName);
+  const auto data = DataFolder(unity).path();
   if (is_real_folder(data) && !platform::remove_tree(data)) {
     removed.push_back(name + "/" + std::string(kDataFolderName) + "/");
   }
@@ -133,7 +134,8 @@ std::filesystem::path program_to_remove(const std::filesystem::path& game_folder
 }
 
 bool is_installation(const std::filesystem::path& folder) {
-  return is_file(folder / path_from_text(kConfigFileName)) || is_real_folder(data_folder(folder));
+  return is_file(folder / path_from_text(kConfigFileName)) ||
+         is_real_folder(DataFolder(folder).path());
 }
 
 UninstallResult refuse(UninstallRefusal refusal, const UninstallRequest& request,
