@@ -13,12 +13,9 @@ set -euo pipefail
 
 build=$(cd "$1" && pwd)
 support=$(cd "$(dirname "$0")" && pwd)/window_support.sh
+. "$support"
 shots=${2:-}
 [ -z "$shots" ] || shots=$(mkdir -p "$2" && cd "$2" && pwd)
-# RFC 8032, section 7.1, test 1: the development key pair.
-development_secret=9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60
-development_public=d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a
-
 fail() {
   echo "FAILED: $*" >&2
   exit 1
@@ -26,8 +23,8 @@ fail() {
 
 setting() { sed -n "s/^$1:STRING=//p" "$build/CMakeCache.txt"; }
 origin=$(setting QUARNEL_PUBLISHER_ORIGIN)
-port=$(echo "$origin" | sed -n 's|^http://127\.0\.0\.1:\([0-9][0-9]*\)$|\1|p')
-if [ -z "$port" ] || [ "$(setting QUARNEL_PUBLIC_KEY | tr 'A-F' 'a-f')" != "$development_public" ]; then
+port=$(built_in_port "$build/CMakeCache.txt")
+if [ -z "$port" ]; then
   echo "this build's origin or key is not the local development one: skipped"
   exit 77
 fi
@@ -44,21 +41,8 @@ cleanup() {
 trap cleanup EXIT
 
 # A release of the demo game signed with the development key, served at the built-in origin.
-printf '302e020100300506032b657004220420%s' "$development_secret" | xxd -r -p |
-  openssl pkey -inform DER -out "$work/key.pem"
-mkdir -p "$work/source" "$work/server/updates"
-cp "$build/tools/quarnel-demo-game" "$work/source/Vormi.exe"
-printf 'Quarnel of Vormi demo data\n' >"$work/source/core.pack"
-"$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/source" \
-  --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
-"$build/tools/quarnel-devserver" --root "$work/server" --port "$port" >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-  [ -s "$work/server.log" ] && break
-  sleep 0.1
-done
-[ "$(head -n 1 "$work/server.log")" = "$port" ] ||
-  { echo "port $port is taken: skipped"; cat "$work/server.log"; exit 77; }
+serve_development_release "$build/tools/quarnel-publish" "$build/tools/quarnel-devserver" \
+  "$build/tools/quarnel-demo-game" "$work" "$port"
 
 # One player's first run; the steps run inside the virtual X server.
 cat >"$work/player.sh" <<'PLAYER'
@@ -77,13 +61,7 @@ setup=$!
 wait_for_window 'Install Quarnel of Vormi' 100 >/dev/null
 sleep 1.5  # the size check answers; the note shows the room needed
 [ -z "$4" ] || import -window root "$4/setup-ready.png"
-# The toolkit sees a key only when it is still down at the next frame, so keys are held a moment.
-hold() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.05; }
-xdotool mousemove 550 509 click 1
-sleep 0.2
-hold ctrl+a
-xdotool type --delay 30 "$2"
-sleep 0.5
+type_install_folder "$2"
 if [ "$3" = untick ]; then
   xdotool mousemove 330 608 click 1
   sleep 0.2

@@ -178,11 +178,16 @@ TEST_F(StatusPanelTest, PlayButtonStartsTheReadyGameOnly) {
   EXPECT_EQ(screen.click(kPlay), play);
 }
 
-TEST_F(StatusPanelTest, ShownProgressMovesSmoothlyAndRepaintsWhileBusy) {
+TEST_F(StatusPanelTest, ShownProgressMovesSmoothlyAndRepaintsUntilItArrives) {
   screen.state.shown_progress = 0;
   screen.frame({640, 10}, false);
-  // One frame at 60 per second covers 1 - e^(-7/60) of the way to 1.
+  // One frame at 60 per second covers 1 - e^(-7/60) of the way to 1; the bar asks for the
+  // frames that carry it the rest of the way, and none once it is full.
   EXPECT_NEAR(screen.state.shown_progress, 1 - std::exp(-7.0f / 60), 1e-4);
+  EXPECT_EQ(screen.repaint, std::chrono::milliseconds(33));
+  for (int i = 0; i < 200 && screen.state.shown_progress != 1; ++i) screen.frame({640, 10}, false);
+  EXPECT_EQ(screen.state.shown_progress, 1);
+  screen.frame({640, 10}, false);
   EXPECT_EQ(screen.repaint, std::nullopt);
 
   // A new run at 0 bytes lets it fall back, not jump.

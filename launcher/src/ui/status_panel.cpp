@@ -91,6 +91,8 @@ void draw_progress_bar(const MainFrame& frame) {
   const float target = busy ? progress_target(view.bytes_done, view.bytes_total) : 1.0f;
   float& shown = frame.state.shown_progress;
   shown = smooth_progress(shown, target, ImGui::GetIO().DeltaTime);
+  // The bar glides to its target after the run ends too; without frames it would stop halfway.
+  if (shown != target) frame.repaint.within(kProgressRepaint);
 
   if (busy && view.bytes_total == 0) {
     const float segment = 0.18f * kBar.width;
