@@ -7,12 +7,12 @@
 #include "platform/program_path.h"
 #include "platform/relaunch.h"
 #include "platform/terminal.h"
+#include "program/built_in_look.h"
+#include "program/main_window.h"
+#include "program/setup_window.h"
 #include "selfupdate/staged_launcher.h"
 #include "startup/entry.h"
-#include "window/built_in_look.h"
 #include "window/error_window.h"
-#include "window/main_window.h"
-#include "window/setup_window.h"
 #include "windows_integration/uninstall.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "window/built_in_look.h"
+#include "program/built_in_look.h"
 
 #include "resources/embedded.h"
 

@@ -1,4 +1,4 @@
-#include "window/setup_window.h"
+#include "program/setup_window.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "window/main_window.h"
+#include "program/main_window.h"
 
 #include <cstdint>
 #include <string>
