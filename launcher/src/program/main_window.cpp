@@ -4,11 +4,10 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "program/loaded_look.h"
 #include "ui/main_screen.h"
-#include "window/gl_texture.h"
 #include "window/native_window.h"
 #include "window/native_window_shell.h"
-#include "window/textures.h"
 
 namespace quarnel {
 namespace {
@@ -27,15 +26,13 @@ int run_main_window(const AppStart& start, const Environment& environment,
     return 1;
   }
   NativeWindowShell shell(**window);
-  const FontSet fonts = install_look(resources);
-  TextureStore store(upload_gl_texture, release_gl_texture);
-  const TextureSet textures = load_textures(store, resources);
-  PieceRegistry pieces;
-  const ScreenLook look{&fonts, &textures, &pieces};
+  LoadedLook loaded(resources);
+  const ScreenLook look = loaded.look();
 
   std::uint64_t pictures_made = 0;
-  TextureMaker make_texture = [&store, &pictures_made](const RgbaImage& image) {
-    return texture_ref(store.make_texture("news:" + std::to_string(++pictures_made), image));
+  TextureMaker make_texture = [&loaded, &pictures_made](const RgbaImage& image) {
+    return texture_ref(
+        loaded.store().make_texture("news:" + std::to_string(++pictures_made), image));
   };
   LauncherApp app =
       LauncherApp::create(start, system_app_services(environment, shell, make_texture));

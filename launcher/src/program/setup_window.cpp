@@ -2,12 +2,11 @@
 
 #include <string>
 
+#include "program/loaded_look.h"
 #include "text/setup_texts.h"
 #include "ui/setup_screen.h"
-#include "window/gl_texture.h"
 #include "window/native_window.h"
 #include "window/native_window_shell.h"
-#include "window/textures.h"
 
 namespace quarnel {
 
@@ -21,11 +20,8 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
     return 1;
   }
   NativeWindowShell shell(**window);
-  const FontSet fonts = install_look(resources);
-  TextureStore store(upload_gl_texture, release_gl_texture);
-  const TextureSet textures = load_textures(store, resources);
-  PieceRegistry pieces;
-  const ScreenLook look{&fonts, &textures, &pieces};
+  LoadedLook loaded(resources);
+  const ScreenLook look = loaded.look();
 
   SetupApp app = SetupApp::create(start, system_setup_services(environment, shell));
 
