@@ -173,6 +173,19 @@ TEST_F(KitTest, FitTextShortensWithAnEllipsisAndNeverLeavesASpaceBeforeIt) {
   });
 }
 
+TEST_F(KitTest, AnEmptyTextWithoutBytesIsMeasuredAndFittedLikeAnEmptyString) {
+  if (!toolkit.has_fonts()) GTEST_SKIP() << "no system font";
+  paint([](const Canvas& canvas) {
+    const ImVec2 empty = text_size(canvas, "", FontFamily::proportional, 14);
+    const ImVec2 none = text_size(canvas, std::string_view(), FontFamily::proportional, 14);
+    EXPECT_EQ(none.x, 0);
+    EXPECT_EQ(none.y, empty.y);
+    EXPECT_EQ(fit_text(canvas, std::string_view(), FontFamily::proportional, 14, 100), "");
+    draw_text_centred(canvas, {100, 100}, std::string_view(), FontFamily::proportional, 14,
+                      palette::gold);
+  });
+}
+
 TEST_F(KitTest, SpacedTextAddsTheSpacingBetweenCharacters) {
   if (!toolkit.has_fonts()) GTEST_SKIP() << "no system font";
   paint([](const Canvas& canvas) {

@@ -12,6 +12,8 @@ namespace {
 // Width and height on screen.
 ImVec2 screen_size(const FontChoice& font, std::string_view text) {
   if (font.font == nullptr) return {0, 0};
+  // The toolkit reads a null text as zero-terminated; an empty text is one line high.
+  if (text.empty()) return {0, font.size};
   return font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
 }
 
