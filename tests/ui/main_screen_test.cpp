@@ -225,6 +225,7 @@ TEST_F(MainScreenTest, RepaintsWhileBusyAndWhileNewsShow) {
   EXPECT_EQ(repaint, std::chrono::milliseconds(33));
 
   view.update_state = UpdateStateKind::ready;
+  state.shown_progress = 1;  // the bar has arrived at its Ready target
   frame({600, 600}, false);
   EXPECT_EQ(repaint, std::nullopt);
 

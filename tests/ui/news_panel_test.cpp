@@ -144,6 +144,8 @@ class NewsPanelTest : public ::testing::Test {
   NewsPanelTest() {
     screen.view.news = NewsKind::feed;
     screen.view.feed = &feed;
+    // The progress bar has arrived, so the news panel alone asks for repaints.
+    screen.state.shown_progress = 1;
     show(6);
   }
 
