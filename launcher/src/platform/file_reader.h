@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/result.h"
+#include "platform/native_handle.h"
 
 namespace quarnel::platform {
 
@@ -15,11 +16,11 @@ class FileReader {
  public:
   static Result<FileReader, std::error_code> open_regular(const std::filesystem::path& path);
 
-  FileReader(FileReader&& other) noexcept;
-  FileReader& operator=(FileReader&& other) noexcept;
+  FileReader(FileReader&& other) noexcept = default;
+  FileReader& operator=(FileReader&& other) noexcept = default;
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
-  ~FileReader();
+  ~FileReader() = default;
 
   // Up to `size` bytes from the current position; 0 at the end of the file. A read that the
   // system reports as interrupted is retried.
@@ -30,7 +31,7 @@ class FileReader {
   explicit FileReader(std::intptr_t handle) : handle_(handle) {}
   void close();
 
-  std::intptr_t handle_;
+  NativeHandle handle_;
 };
 
 }  // namespace quarnel::platform

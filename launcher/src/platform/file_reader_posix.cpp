@@ -9,8 +9,6 @@
 namespace quarnel::platform {
 namespace {
 
-constexpr std::intptr_t kClosed = -1;
-
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 int fd_of(std::intptr_t handle) { return static_cast<int>(handle); }
@@ -36,29 +34,14 @@ Result<FileReader, std::error_code> FileReader::open_regular(const std::filesyst
   return reader;
 }
 
-FileReader::FileReader(FileReader&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kClosed;
-}
-
-FileReader& FileReader::operator=(FileReader&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
-}
-
-FileReader::~FileReader() { close(); }
-
 void FileReader::close() {
-  if (handle_ != kClosed) ::close(fd_of(handle_));
-  handle_ = kClosed;
+  // A read-only file has nothing left to lose when its close fails.
+  static_cast<void>(handle_.close());
 }
 
 Result<std::size_t, std::error_code> FileReader::read(char* buffer, std::size_t size) {
   while (true) {
-    const ssize_t n = ::read(fd_of(handle_), buffer, size);
+    const ssize_t n = ::read(fd_of(handle_.get()), buffer, size);
     if (n >= 0) return static_cast<std::size_t>(n);
     if (errno != EINTR) return fail(last_error());
   }
@@ -68,7 +51,7 @@ std::error_code FileReader::seek(std::uint64_t offset) {
   if (offset > static_cast<std::uint64_t>(INT64_MAX)) {
     return std::make_error_code(std::errc::invalid_seek);
   }
-  if (::lseek(fd_of(handle_), static_cast<off_t>(offset), SEEK_SET) < 0) return last_error();
+  if (::lseek(fd_of(handle_.get()), static_cast<off_t>(offset), SEEK_SET) < 0) return last_error();
   return {};
 }
 

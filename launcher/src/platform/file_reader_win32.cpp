@@ -11,8 +11,6 @@ std::error_code last_error() { return {static_cast<int>(GetLastError()), std::sy
 
 HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-
 }  // namespace
 
 Result<FileReader, std::error_code> FileReader::open_regular(const std::filesystem::path& path) {
@@ -27,30 +25,15 @@ Result<FileReader, std::error_code> FileReader::open_regular(const std::filesyst
   return reader;
 }
 
-FileReader::FileReader(FileReader&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kClosed;
-}
-
-FileReader& FileReader::operator=(FileReader&& other) noexcept {
-  if (this != &other) {
-    close();
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
-}
-
-FileReader::~FileReader() { close(); }
-
 void FileReader::close() {
-  if (handle_ != kClosed) CloseHandle(handle_of(handle_));
-  handle_ = kClosed;
+  // A read-only file has nothing left to lose when its close fails.
+  static_cast<void>(handle_.close());
 }
 
 Result<std::size_t, std::error_code> FileReader::read(char* buffer, std::size_t size) {
   const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
   DWORD done = 0;
-  if (!ReadFile(handle_of(handle_), buffer, chunk, &done, nullptr)) return fail(last_error());
+  if (!ReadFile(handle_of(handle_.get()), buffer, chunk, &done, nullptr)) return fail(last_error());
   return static_cast<std::size_t>(done);
 }
 
@@ -60,7 +43,8 @@ std::error_code FileReader::seek(std::uint64_t offset) {
   }
   LARGE_INTEGER position;
   position.QuadPart = static_cast<LONGLONG>(offset);
-  if (!SetFilePointerEx(handle_of(handle_), position, nullptr, FILE_BEGIN)) return last_error();
+  if (!SetFilePointerEx(handle_of(handle_.get()), position, nullptr, FILE_BEGIN))
+    return last_error();
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/result.h"
+#include "platform/native_handle.h"
 
 namespace quarnel::platform {
 
@@ -21,17 +22,17 @@ class FolderLock {
                                                      std::string_view name,
                                                      std::chrono::milliseconds wait);
 
-  FolderLock(FolderLock&& other) noexcept;
-  FolderLock& operator=(FolderLock&& other) noexcept;
+  FolderLock(FolderLock&& other) noexcept = default;
+  FolderLock& operator=(FolderLock&& other) noexcept = default;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
-  ~FolderLock();
+  ~FolderLock() = default;
 
  private:
   explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
   void release();
 
-  std::intptr_t handle_;
+  NativeHandle handle_;
 };
 
 }  // namespace quarnel::platform

@@ -10,7 +10,6 @@
 namespace quarnel::platform {
 namespace {
 
-constexpr std::intptr_t kUnlocked = -1;
 constexpr std::chrono::milliseconds kPoll{50};
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
@@ -37,25 +36,9 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
   return lock;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kUnlocked;
-}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = other.handle_;
-    other.handle_ = kUnlocked;
-  }
-  return *this;
-}
-
-FolderLock::~FolderLock() { release(); }
-
 void FolderLock::release() {
   // Closing the file lets go of the lock; the file itself stays for the next holder.
-  if (handle_ != kUnlocked) ::close(static_cast<int>(handle_));
-  handle_ = kUnlocked;
+  static_cast<void>(handle_.close());
 }
 
 }  // namespace quarnel::platform

@@ -5,12 +5,9 @@
 namespace quarnel::platform {
 namespace {
 
-const std::intptr_t kUnlocked = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
 constexpr DWORD kPollMilliseconds = 50;
 
 std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
-
-HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
 bool lock_whole_file(HANDLE file) {
   OVERLAPPED from_start{};
@@ -40,25 +37,9 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
   return lock;
 }
 
-FolderLock::FolderLock(FolderLock&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kUnlocked;
-}
-
-FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = other.handle_;
-    other.handle_ = kUnlocked;
-  }
-  return *this;
-}
-
-FolderLock::~FolderLock() { release(); }
-
 void FolderLock::release() {
   // Closing the handle lets go of the lock; the file itself stays for the next holder.
-  if (handle_ != kUnlocked) CloseHandle(handle_of(handle_));
-  handle_ = kUnlocked;
+  static_cast<void>(handle_.close());
 }
 
 }  // namespace quarnel::platform

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/result.h"
+#include "platform/native_handle.h"
 
 namespace quarnel::platform {
 
@@ -17,11 +18,11 @@ class PositionalFile {
   // is kept.
   static Result<PositionalFile, std::error_code> open(const std::filesystem::path& path);
 
-  PositionalFile(PositionalFile&& other) noexcept;
-  PositionalFile& operator=(PositionalFile&& other) noexcept;
+  PositionalFile(PositionalFile&& other) noexcept = default;
+  PositionalFile& operator=(PositionalFile&& other) noexcept = default;
   PositionalFile(const PositionalFile&) = delete;
   PositionalFile& operator=(const PositionalFile&) = delete;
-  ~PositionalFile();
+  ~PositionalFile() = default;
 
   // Writes all of the bytes at `offset`, growing the file when needed.
   std::error_code write_at(std::uint64_t offset, const char* bytes, std::size_t size);
@@ -37,7 +38,7 @@ class PositionalFile {
  private:
   explicit PositionalFile(std::intptr_t handle) : handle_(handle) {}
 
-  std::intptr_t handle_;
+  NativeHandle handle_;
 };
 
 }  // namespace quarnel::platform

@@ -9,8 +9,6 @@
 namespace quarnel::platform {
 namespace {
 
-constexpr std::intptr_t kClosed = -1;
-
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
 int fd_of(std::intptr_t handle) { return static_cast<int>(handle); }
@@ -23,32 +21,12 @@ Result<PositionalFile, std::error_code> PositionalFile::open(const std::filesyst
   return PositionalFile(fd);
 }
 
-PositionalFile::PositionalFile(PositionalFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kClosed;
-}
-
-PositionalFile& PositionalFile::operator=(PositionalFile&& other) noexcept {
-  if (this != &other) {
-    static_cast<void>(close());
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
-}
-
-PositionalFile::~PositionalFile() { static_cast<void>(close()); }
-
-std::error_code PositionalFile::close() {
-  if (handle_ == kClosed) return {};
-  const int fd = fd_of(handle_);
-  handle_ = kClosed;
-  return ::close(fd) == 0 ? std::error_code() : last_error();
-}
+std::error_code PositionalFile::close() { return handle_.close(); }
 
 std::error_code PositionalFile::write_at(std::uint64_t offset, const char* bytes,
                                          std::size_t size) {
   while (size > 0) {
-    const ssize_t wrote = ::pwrite(fd_of(handle_), bytes, size, static_cast<off_t>(offset));
+    const ssize_t wrote = ::pwrite(fd_of(handle_.get()), bytes, size, static_cast<off_t>(offset));
     if (wrote < 0) {
       if (errno == EINTR) continue;
       return last_error();
@@ -65,8 +43,8 @@ Result<std::size_t, std::error_code> PositionalFile::read_at(std::uint64_t offse
                                                              std::size_t size) {
   std::size_t total = 0;
   while (total < size) {
-    const ssize_t got =
-        ::pread(fd_of(handle_), buffer + total, size - total, static_cast<off_t>(offset + total));
+    const ssize_t got = ::pread(fd_of(handle_.get()), buffer + total, size - total,
+                                static_cast<off_t>(offset + total));
     if (got < 0) {
       if (errno == EINTR) continue;
       return fail(last_error());
@@ -80,14 +58,14 @@ Result<std::size_t, std::error_code> PositionalFile::read_at(std::uint64_t offse
 std::error_code PositionalFile::resize(std::uint64_t size) {
   int status;
   do {
-    status = ::ftruncate(fd_of(handle_), static_cast<off_t>(size));
+    status = ::ftruncate(fd_of(handle_.get()), static_cast<off_t>(size));
   } while (status != 0 && errno == EINTR);
   return status == 0 ? std::error_code() : last_error();
 }
 
 Result<std::uint64_t, std::error_code> PositionalFile::size() const {
   struct stat info {};
-  if (::fstat(fd_of(handle_), &info) != 0) return fail(last_error());
+  if (::fstat(fd_of(handle_.get()), &info) != 0) return fail(last_error());
   return static_cast<std::uint64_t>(info.st_size);
 }
 

@@ -11,8 +11,6 @@ std::error_code last_error() { return {static_cast<int>(GetLastError()), std::sy
 
 HANDLE handle_of(std::intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
 
-const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-
 // One system call moves at most this much.
 constexpr std::size_t kMaxTransfer = 1u << 30;
 
@@ -37,27 +35,7 @@ Result<PositionalFile, std::error_code> PositionalFile::open(const std::filesyst
   return opened;
 }
 
-PositionalFile::PositionalFile(PositionalFile&& other) noexcept : handle_(other.handle_) {
-  other.handle_ = kClosed;
-}
-
-PositionalFile& PositionalFile::operator=(PositionalFile&& other) noexcept {
-  if (this != &other) {
-    static_cast<void>(close());
-    handle_ = other.handle_;
-    other.handle_ = kClosed;
-  }
-  return *this;
-}
-
-PositionalFile::~PositionalFile() { static_cast<void>(close()); }
-
-std::error_code PositionalFile::close() {
-  if (handle_ == kClosed) return {};
-  HANDLE file = handle_of(handle_);
-  handle_ = kClosed;
-  return CloseHandle(file) ? std::error_code() : last_error();
-}
+std::error_code PositionalFile::close() { return handle_.close(); }
 
 std::error_code PositionalFile::write_at(std::uint64_t offset, const char* bytes,
                                          std::size_t size) {
@@ -65,7 +43,7 @@ std::error_code PositionalFile::write_at(std::uint64_t offset, const char* bytes
     OVERLAPPED overlapped = at_offset(offset);
     DWORD wrote = 0;
     const auto want = static_cast<DWORD>(std::min(size, kMaxTransfer));
-    if (!WriteFile(handle_of(handle_), bytes, want, &wrote, &overlapped)) return last_error();
+    if (!WriteFile(handle_of(handle_.get()), bytes, want, &wrote, &overlapped)) return last_error();
     if (wrote == 0) return std::make_error_code(std::errc::io_error);
     bytes += wrote;
     size -= wrote;
@@ -81,7 +59,7 @@ Result<std::size_t, std::error_code> PositionalFile::read_at(std::uint64_t offse
     OVERLAPPED overlapped = at_offset(offset + total);
     DWORD got = 0;
     const auto want = static_cast<DWORD>(std::min(size - total, kMaxTransfer));
-    if (!ReadFile(handle_of(handle_), buffer + total, want, &got, &overlapped)) {
+    if (!ReadFile(handle_of(handle_.get()), buffer + total, want, &got, &overlapped)) {
       if (GetLastError() == ERROR_HANDLE_EOF) break;
       return fail(last_error());
     }
@@ -94,14 +72,14 @@ Result<std::size_t, std::error_code> PositionalFile::read_at(std::uint64_t offse
 std::error_code PositionalFile::resize(std::uint64_t size) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-  return SetFileInformationByHandle(handle_of(handle_), FileEndOfFileInfo, &end, sizeof end)
+  return SetFileInformationByHandle(handle_of(handle_.get()), FileEndOfFileInfo, &end, sizeof end)
              ? std::error_code()
              : last_error();
 }
 
 Result<std::uint64_t, std::error_code> PositionalFile::size() const {
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(handle_of(handle_), &size)) return fail(last_error());
+  if (!GetFileSizeEx(handle_of(handle_.get()), &size)) return fail(last_error());
   return static_cast<std::uint64_t>(size.QuadPart);
 }
 
