@@ -15,13 +15,8 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF >
 cmake --build "$build" --target quarnel-launcher quarnel-publish quarnel-devserver \
   quarnel-demo-game >/dev/null
 
-work=$(mktemp -d)
-server=""
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. scripts/lib/devserver.sh
+use_work_folder
 
 "$build/tools/quarnel-publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
 mkdir -p "$work/source" "$work/server/updates" "$work/game"
@@ -32,19 +27,10 @@ head -c 67108864 /dev/urandom >"$work/source/world.pack"
 sha=$(sha256sum "$work/source/world.pack" | cut -c 1-64)
 # Four pieces at a time, each at about 2 MB/s: the download lasts several seconds.
 echo "/updates/live/native/${sha:0:2}/$sha trickle 2000000" >"$work/faults.txt"
-"$build/tools/quarnel-devserver" --root "$work/server" --port 0 --faults "$work/faults.txt" \
-  >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-  [ -s "$work/server.log" ] && break
-  sleep 0.1
-done
-port=$(head -n 1 "$work/server.log")
+start_devserver "$build/tools/quarnel-devserver" "$work/server" "$work/server.log" \
+  --faults "$work/faults.txt"
 cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
-cat >"$work/game/launcher.json" <<CONFIG
-{"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",
- "public_key":"$(head -c 64 "$work/public_key.txt")"}
-CONFIG
+write_launcher_json "$work/game" "$port" "$(head -c 64 "$work/public_key.txt")"
 
 cat >"$work/measure.sh" <<'MEASURE'
 #!/usr/bin/env bash

@@ -56,25 +56,14 @@ cat >"$demo/server/vormi_launcher_feed.php" <<FEED
 FEED
 
 echo "== serve"
-server_log=$demo/server.log
-"$build/tools/quarnel-devserver" --root "$demo/server" --port 0 >"$server_log" 2>&1 &
-server=$!
-trap 'kill "$server" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  port=$(head -n 1 "$server_log" 2>/dev/null || true)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "${port:-}" ] || { echo "the update server did not start:" >&2; cat "$server_log" >&2; exit 1; }
+. scripts/lib/devserver.sh
+trap stop_devserver EXIT
+start_devserver "$build/tools/quarnel-devserver" "$demo/server" "$demo/server.log"
 echo "update server on http://127.0.0.1:$port"
 
 echo "== install the launcher into $demo/game"
 cp "$build/launcher/quarnel-launcher" "$demo/game/QuarnelLauncher.exe"
-cat >"$demo/game/launcher.json" <<CONFIG
-{"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",
- "public_key":"$public_key",
- "args":["-demo"]}
-CONFIG
+write_launcher_json "$demo/game" "$port" "$public_key" '"args":["-demo"]'
 
 rm -f "$demo/game/demo-game-report.txt"
 status=0

@@ -32,13 +32,7 @@ for tool in xvfb-run xdotool import; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
 
-work=$(mktemp -d)
-server=""
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+use_work_folder
 
 # A release of the demo game signed with the development key, served at the built-in origin.
 serve_development_release "$build/tools/quarnel-publish" "$build/tools/quarnel-devserver" \

@@ -17,13 +17,7 @@ for tool in xvfb-run xdotool import convert; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
 
-work=$(mktemp -d)
-server=""
-cleanup() {
-  [ -z "$server" ] || kill "$server" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+use_work_folder
 
 "$build/tools/quarnel-publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
 mkdir -p "$work/source" "$work/server/updates" "$work/game"
@@ -41,19 +35,10 @@ cat >"$work/server/vormi_launcher_feed.php" <<FEED
        "changelog":[{"title":"Build 101","build":"101","date":"$today","lines":["First release"]}]},
  "pt-BR":{"news":[{"title":"Bem-vindo ao demo","date":"$today","tag":"news","text":"Demo."}]}}
 FEED
-"$build/tools/quarnel-devserver" --root "$work/server" --port 0 >"$work/server.log" 2>&1 &
-server=$!
-for _ in $(seq 50); do
-  [ -s "$work/server.log" ] && break
-  sleep 0.1
-done
-port=$(head -n 1 "$work/server.log")
+start_devserver "$build/tools/quarnel-devserver" "$work/server" "$work/server.log"
 cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
-cat >"$work/game/launcher.json" <<CONFIG
-{"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",
- "public_key":"$(head -c 64 "$work/public_key.txt")",
- "links":{"site":"https://example.com/","wiki":"https://example.com/wiki"}}
-CONFIG
+write_launcher_json "$work/game" "$port" "$(head -c 64 "$work/public_key.txt")" \
+  '"links":{"site":"https://example.com/","wiki":"https://example.com/wiki"}'
 
 cat >"$work/player.sh" <<'PLAYER'
 #!/usr/bin/env bash

@@ -11,13 +11,8 @@ source_dir=$(cd "$2" && pwd)
 guide=$source_dir/docs/publishing.md
 guide_origin=https://downloads.starfall.example
 
-work=$(mktemp -d)
-server=
-cleanup() {
-  if [ -n "$server" ]; then kill "$server" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. "$source_dir/scripts/lib/devserver.sh"
+use_work_folder
 
 fail() {
   echo "FAILED: $*" >&2
@@ -44,16 +39,8 @@ printf 'northern sector\n' >"$studio/build/2/north.pack"
 printf 'Starfall Unity program\n' >"$studio/build/unity-1/StarfallUnity.exe"
 printf 'sector map\n' >"$studio/build/unity-1/Data/Sector 1/map.bin"
 
-server_log=$work/server.log
-quarnel-devserver --root "$studio/site" --port 0 >"$server_log" 2>&1 &
-server=$!
-port=
-for _ in $(seq 100); do
-  port=$(head -n 1 "$server_log" 2>/dev/null || true)
-  [ -n "$port" ] && break
-  sleep 0.1
-done
-[ -n "$port" ] || fail "the update server did not start: $(cat "$server_log")"
+start_devserver quarnel-devserver "$studio/site" "$work/server.log" ||
+  fail "the update server did not start"
 origin=http://127.0.0.1:$port
 
 # The same files in both folders, byte for byte (the player's data folder aside).

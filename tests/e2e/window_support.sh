@@ -1,4 +1,6 @@
+# shellcheck shell=bash
 # Helpers for the tests that open the real windows under a virtual X server (sourced).
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/devserver.sh"
 
 # wait_for_window TITLE [TENTHS]: prints the id of the first window with exactly that title once
 # it exists, or nothing after TENTHS tenths of a second (default 300).
@@ -83,12 +85,7 @@ serve_development_release() {
   printf 'Quarnel of Vormi demo data\n' >"$work/source/core.pack"
   "$publish" release --key "$work/key.pem" --src "$work/source" \
     --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
-  "$devserver" --root "$work/server" --port "$port" >"$work/server.log" 2>&1 &
-  server=$!
-  for _ in $(seq 50); do
-    [ -s "$work/server.log" ] && break
-    sleep 0.1
-  done
-  [ "$(head -n 1 "$work/server.log")" = "$port" ] ||
-    { echo "port $port is taken: skipped"; cat "$work/server.log"; exit 77; }
+  local wanted=$port
+  start_devserver "$devserver" "$work/server" "$work/server.log" --port "$wanted" &&
+    [ "$port" = "$wanted" ] || { echo "port $wanted is taken: skipped"; exit 77; }
 }

@@ -25,7 +25,7 @@ if [ -z "$port" ]; then
 fi
 
 work=$(mktemp -d)
-trap 'stop_server; wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'stop_devserver; wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 # A fresh prefix and home of the test's own, so that the shortcuts land in the test's folders;
 # Wine's menu builder would copy them into the real desktop menus.
 export HOME=$work/home WINEPREFIX=$work/wineprefix WINEDLLOVERRIDES=winemenubuilder.exe=d

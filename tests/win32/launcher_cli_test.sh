@@ -12,7 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 use_host_tools "$host_build" "$curl_exe"
 
 work=$(mktemp -d)
-trap 'stop_server; rm -rf "$work"' EXIT
+trap 'stop_devserver; rm -rf "$work"' EXIT
 prepare_wine "$work" "$curl_exe"
 
 "$publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
@@ -26,7 +26,7 @@ printf 'Quarnel of Vormi data\n' >"$source1/core.pack"
 head -c 9437184 /dev/urandom >"$source1/world.pack"
 "$publish" release --key "$work/key.pem" --src "$source1" --out "$work/server/updates/live" \
   --version 1 --package 101 --game Vormi.exe >/dev/null
-start_server "$devserver" "$work/server"
+start_devserver "$devserver" "$work/server" "$work/server.log"
 
 game="$work/Jogos de Ação/game"
 mkdir -p "$game"

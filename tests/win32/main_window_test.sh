@@ -16,7 +16,7 @@ done
 use_host_tools "$host_build" "$curl_exe"
 
 work=$(mktemp -d)
-trap 'stop_server; rm -rf "$work"' EXIT
+trap 'stop_devserver; rm -rf "$work"' EXIT
 prepare_wine "$work" "$curl_exe"
 # Wine's desktop process of a session started without a display would refuse every window.
 wineserver -k 2>/dev/null || true
@@ -28,7 +28,7 @@ printf 'MZ stand-in for the game\n' >"$work/source/Vormi.exe"
 printf 'Quarnel of Vormi demo data\n' >"$work/source/data.pack"
 "$publish" release --key "$work/key.pem" --src "$work/source" \
   --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
-start_server "$devserver" "$work/server"
+start_devserver "$devserver" "$work/server" "$work/server.log"
 cp "$launcher_exe" "$work/game/QuarnelLauncher.exe"
 cat >"$work/game/launcher.json" <<CONFIG
 {"manifest":"http://127.0.0.1:$port/updates/live/manifest.json",

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Helpers for the end-to-end tests of the Windows programs under Wine (sourced).
 # Debian installs Wine outside PATH.
 PATH=/usr/lib/wine:$PATH
@@ -38,23 +39,7 @@ prepare_wine() {
   export WINEPATH
 }
 
-server=
-start_server() {
-  local devserver=$1 root=$2
-  "$devserver" --root "$root" --port 0 >"$root/../server.log" 2>&1 &
-  server=$!
-  port=
-  for _ in $(seq 100); do
-    port=$(head -n 1 "$root/../server.log" 2>/dev/null || true)
-    [ -n "$port" ] && return
-    sleep 0.1
-  done
-  fail "the update server did not start: $(cat "$root/../server.log")"
-}
-
-stop_server() {
-  [ -n "$server" ] && kill "$server" 2>/dev/null || true
-}
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/devserver.sh"
 
 # Runs GAME_FOLDER/QuarnelLauncher.exe with the arguments; sets code, output (standard output
 # without the carriage returns of Windows line ends) and errors (standard error).
