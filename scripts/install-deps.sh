@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git curl clang-format
+  build-essential cmake ninja-build pkg-config git curl clang-format openssl xxd
   libssl-dev libgcrypt20-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
   libcpp-httplib-dev libstb-dev time
   libsdl2-dev liblnk-utils
