@@ -2,12 +2,18 @@
 # The demo: installs what is missing, builds, publishes a demo release of the game (and a Unity
 # release and a news feed) with a key of its own, serves it on 127.0.0.1 and runs the launcher
 # in a demo game folder: its window when a display is present, the command-line mode otherwise.
-# Run it again to see an up-to-date second run.
+# Run it again to see an up-to-date second run. With --windows first, the Windows launcher and
+# demo game (cross-built into build-windows/) run under Wine instead, in demo-windows/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 
-scripts/install-deps.sh
+windows=
+if [ "${1:-}" = "--windows" ]; then
+  windows=1
+  shift
+fi
+scripts/install-deps.sh ${windows:+--windows}
 
 build=build-release
 echo "== build ($build)"
@@ -15,6 +21,18 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF >
 cmake --build "$build" --target quarnel-launcher quarnel-publish quarnel-devserver quarnel-demo-game
 
 demo=$repo/demo
+game_exe=$build/tools/quarnel-demo-game
+launcher_exe=$build/launcher/quarnel-launcher
+run=()
+if [ -n "$windows" ]; then
+  echo "== build the Windows programs (build-windows)"
+  scripts/build-windows.sh --target quarnel-launcher quarnel-demo-game
+  demo=$repo/demo-windows
+  game_exe=build-windows/tools/quarnel-demo-game.exe
+  launcher_exe=build-windows/launcher/QuarnelLauncher.exe
+  export WINEPREFIX=${WINEPREFIX:-$demo/wineprefix}
+  run=(scripts/wine-run.sh)
+fi
 publish=$repo/$build/tools/quarnel-publish
 mkdir -p "$demo/server/updates" "$demo/game"
 
@@ -28,7 +46,7 @@ echo "== publish the demo releases"
 main_src=$demo/source/main
 rm -rf "$demo/source"
 mkdir -p "$main_src" "$demo/source/unity/Data/Levels"
-cp "$build/tools/quarnel-demo-game" "$main_src/Vormi.exe"
+cp "$game_exe" "$main_src/Vormi.exe"
 printf 'Quarnel of Vormi demo data\n' >"$main_src/core.pack"
 printf 'settings=demo\n' >"$main_src/config.dll"
 # A large file, the same bytes on every run, split into 8 MiB pieces by the publisher.
@@ -39,7 +57,7 @@ head -c 20983895 < <(yes 'Quarnel of Vormi world data, the same bytes on every r
 "$publish" release --key "$demo/key.pem" --src "$main_src" --out "$demo/server/updates/live" \
   --version 1 --package 101 --game Vormi.exe
 
-cp "$build/tools/quarnel-demo-game" "$demo/source/unity/VormiUnity.exe"
+cp "$game_exe" "$demo/source/unity/VormiUnity.exe"
 printf 'unity level\n' >"$demo/source/unity/Data/Levels/level 1.bin"
 "$publish" release --key "$demo/key.pem" --src "$demo/source/unity" \
   --out "$demo/server/updates/unity" --version 1 --package 201 --game VormiUnity.exe --layout tree
@@ -62,7 +80,7 @@ start_devserver "$build/tools/quarnel-devserver" "$demo/server" "$demo/server.lo
 echo "update server on http://127.0.0.1:$port"
 
 echo "== install the launcher into $demo/game"
-cp "$build/launcher/quarnel-launcher" "$demo/game/QuarnelLauncher.exe"
+cp "$launcher_exe" "$demo/game/QuarnelLauncher.exe"
 write_launcher_json "$demo/game" "$port" "$public_key" '"args":["-demo"]'
 
 rm -f "$demo/game/demo-game-report.txt"
@@ -70,10 +88,10 @@ status=0
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   # The window: it updates at once; press Play to start the demo game, close it to end the demo.
   echo "== open the launcher's window"
-  "$demo/game/QuarnelLauncher.exe" "$@" || status=$?
+  "${run[@]}" "$demo/game/QuarnelLauncher.exe" "$@" || status=$?
 else
   echo "== run the launcher (no display: the command-line mode)"
-  "$demo/game/QuarnelLauncher.exe" --cli "$@" || status=$?
+  "${run[@]}" "$demo/game/QuarnelLauncher.exe" --cli "$@" || status=$?
 fi
 echo "launcher exit code: $status"
 for _ in $(seq 50); do
