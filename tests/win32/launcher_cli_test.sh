@@ -76,6 +76,10 @@ cmp "$next_launcher" "$game/QuarnelLauncher.new" || fail "the staged launcher di
 run_launcher "$game" --cli --no-start --lang en
 expect_code 0
 cmp "$next_launcher" "$game/QuarnelLauncher.exe" || fail "the new launcher was not put in place"
+# The run was handed over to the new program, whose lines reach the caller's streams.
+expect_output "Looking for updates...
+Checking the game files...
+The game is up to date."
 [ ! -e "$game/QuarnelLauncher.new" ] || fail "QuarnelLauncher.new was left behind"
 
 echo "== --verify repairs a damaged file of the same size and time"
