@@ -9,6 +9,7 @@
 #include "fakes/test_release.h"
 #include "install/free_space.h"
 #include "install/run_lock.h"
+#include "install/update_plan.h"
 #include "selfupdate/hash/sha256_file.h"
 #include "selfupdate/staged_launcher.h"
 #include "temp_folder.h"
@@ -272,6 +273,43 @@ TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
   ASSERT_FALSE(held);  // no such folder: the reason is the system's
   EXPECT_FALSE(is_folder_busy(held.error()));
   EXPECT_TRUE(held.error().text.starts_with("lock the launcher folder: No such file"));
+}
+
+// A stop request ends the wait for a folder another run holds: the run is stopped, not busy, and
+// does not sit out its wait.
+TEST(RunUpdate, AStopEndsTheWaitForAHeldFolder) {
+  Game g;
+  const DataFolder data(g.folder.path());
+  std::filesystem::create_directories(data.path());
+  auto held = lock_for_update(data, std::chrono::milliseconds(0));
+  ASSERT_TRUE(held);
+  g.options.lock_wait = std::chrono::minutes(10);
+  std::stop_source stop;
+  stop.request_stop();
+  g.options.stop = stop.get_token();
+  const auto stopped = g.run(first_release());
+  ASSERT_FALSE(stopped);
+  EXPECT_TRUE(is_stopped_update(stopped.error())) << stopped.error();
+  EXPECT_FALSE(is_folder_busy(stopped.error()));
+}
+
+// The check of the installed files stops between two files; a plan that ran to its end finds the
+// same files again.
+TEST(PlanUpdate, AStopEndsTheCheckBetweenFiles) {
+  Game g;
+  const Json native = first_release().payload()["native"];
+  const auto payload = read_native(native, FileLayout::flat);
+  ASSERT_TRUE(payload) << payload.error();
+  HashCache cache;
+  std::stop_source stop;
+  stop.request_stop();
+  const auto stopped = plan_update(g.config, g.program, *payload, false, cache, stop.get_token());
+  ASSERT_FALSE(stopped);
+  EXPECT_TRUE(is_stopped_update(stopped.error()));
+  const auto planned = plan_update(g.config, g.program, *payload, false, cache);
+  ASSERT_TRUE(planned) << planned.error();
+  // Nothing is installed yet: every game file is to be fetched.
+  EXPECT_EQ(planned->game_files.size(), payload->files.size() - (payload->launcher ? 1 : 0));
 }
 
 TEST(RunUpdate, LauncherOnlyRunTouchesNoGameFile) {

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "install/file_stamp.h"
 #include "install/folder_entry.h"
+#include "install/stopped_update.h"
 #include "selfupdate/hash/sha256_file.h"
 #include "selfupdate/staged_launcher.h"
 
@@ -60,9 +61,10 @@ std::uint64_t UpdatePlan::total_bytes() const {
 Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
                                             const std::filesystem::path& launcher_program,
                                             const NativePayload& native, bool launcher_only,
-                                            HashCache& cache) {
+                                            HashCache& cache, std::stop_token stop) {
   UpdatePlan plan;
   for (const FileEntry& entry : native.files) {
+    if (stop.stop_requested()) return fail(stopped_update());
     if (is_launcher_entry(native, entry)) {
       const auto current = launcher_is_current(launcher_program, entry);
       if (!current) return fail(current.error());

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <vector>
 
 #include "common/result.h"
@@ -23,10 +24,11 @@ struct UpdatePlan {
 };
 
 // Compares the installed files with the list, trusting the cache for files whose size and
-// last-write time are unchanged and entering every new hash into it.
+// last-write time are unchanged and entering every new hash into it. A stop request ends it
+// between two files with stopped_update(); the hashes made so far stay in the cache.
 Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
                                             const std::filesystem::path& launcher_program,
                                             const NativePayload& native, bool launcher_only,
-                                            HashCache& cache);
+                                            HashCache& cache, std::stop_token stop = {});
 
 }  // namespace quarnel

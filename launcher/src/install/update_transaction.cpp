@@ -83,7 +83,7 @@ Result<void, UpdateError> Run::prepare_folders() {
   std::error_code error;
   std::filesystem::create_directories(data_.path(), error);
   if (error) return fail(UpdateError::disk("create the launcher folder: " + system_text(error)));
-  auto lock = lock_for_update(data_, options_.lock_wait);
+  auto lock = lock_for_update(data_, options_.lock_wait, options_.stop);
   if (!lock) return fail(std::move(lock).error());
   lock_.emplace(std::move(*lock));
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
@@ -170,7 +170,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
   send_status(options_.verify ? RunStatus::Repairing : RunStatus::CheckingFiles);
   HashCache cache = options_.verify ? HashCache{} : read_hash_cache(data_);
-  auto plan = plan_update(client_, program_, native, options_.launcher_only, cache);
+  auto plan = plan_update(client_, program_, native, options_.launcher_only, cache, options_.stop);
   if (!plan) return fail(std::move(plan).error());
   // A launcher-only run looked at no game file and writes no state file.
   if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache));
@@ -234,9 +234,5 @@ Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
   }
   return result;
 }
-
-UpdateError stopped_update() { return UpdateError::network("the update was stopped"); }
-
-bool is_stopped_update(const UpdateError& error) { return error == stopped_update(); }
 
 }  // namespace quarnel

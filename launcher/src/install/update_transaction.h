@@ -13,6 +13,7 @@
 #include "common/update_error.h"
 #include "common/update_progress.h"
 #include "config/client_target.h"
+#include "install/stopped_update.h"
 #include "net/transport.h"
 
 namespace quarnel {
@@ -50,9 +51,5 @@ Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress);
-
-// The failure of a run ended by a stop request; what arrived stays in the stage for the next.
-UpdateError stopped_update();
-bool is_stopped_update(const UpdateError& error);
 
 }  // namespace quarnel
