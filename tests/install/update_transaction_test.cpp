@@ -251,12 +251,17 @@ TEST(RunUpdate, ALinkToAFifoIsReplacedWithoutOpeningIt) {
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
+// The folder as another run holds it.
+Result<platform::FolderLock, UpdateError> hold_the_folder(const Game& g) {
+  const DataFolder data(g.folder.path());
+  std::filesystem::create_directories(data.path());
+  return lock_for_update(data, std::chrono::milliseconds(0));
+}
+
 // While one run holds the folder, another gives up after its wait and changes nothing.
 TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
   Game g;
-  const DataFolder data(g.folder.path());
-  std::filesystem::create_directories(data.path());
-  auto held = lock_for_update(data, std::chrono::milliseconds(0));
+  auto held = hold_the_folder(g);
   ASSERT_TRUE(held);
   g.options.lock_wait = std::chrono::milliseconds(200);
   const auto start = std::chrono::steady_clock::now();
@@ -279,9 +284,7 @@ TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
 // does not sit out its wait.
 TEST(RunUpdate, AStopEndsTheWaitForAHeldFolder) {
   Game g;
-  const DataFolder data(g.folder.path());
-  std::filesystem::create_directories(data.path());
-  auto held = lock_for_update(data, std::chrono::milliseconds(0));
+  auto held = hold_the_folder(g);
   ASSERT_TRUE(held);
   g.options.lock_wait = std::chrono::minutes(10);
   std::stop_source stop;
