@@ -31,8 +31,7 @@ trap 'stop_devserver; wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 export HOME=$work/home WINEPREFIX=$work/wineprefix WINEDLLOVERRIDES=winemenubuilder.exe=d
 mkdir -p "$HOME"
 prepare_wine "$work" "$curl_exe"
-wineserver -k 2>/dev/null || true
-wineserver -w
+end_wine_session
 
 serve_development_release "$publish" "$devserver" "$demo_game_exe" "$work" "$port"
 

@@ -18,9 +18,7 @@ use_host_tools "$host_build" "$curl_exe"
 work=$(mktemp -d)
 trap 'stop_devserver; rm -rf "$work"' EXIT
 prepare_wine "$work" "$curl_exe"
-# Wine's desktop process of a session started without a display would refuse every window.
-wineserver -k 2>/dev/null || true
-wineserver -w
+end_wine_session
 
 "$publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
 mkdir -p "$work/source" "$work/game"

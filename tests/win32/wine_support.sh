@@ -72,3 +72,10 @@ wait_for_file() {
   done
   fail "$1 did not appear"
 }
+
+# Ends the Wine session of this prefix. Its desktop process, started without a display, would
+# refuse every window; the next program then starts a session inside the virtual X server.
+end_wine_session() {
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+}
