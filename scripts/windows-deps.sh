@@ -42,6 +42,9 @@ inputs_key() {
   } | sha256sum | cut -c1-16
 }
 
+# apt-get source has checked every file of the package against Debian's signed index (a file
+# already in the cache only when it matches), so dpkg-source need not check the uploader's
+# signature again, which would take the whole Debian keyring.
 unpack() {
   local package=$1 into=$2
   rm -rf "$into"
