@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/path_text.h"
 #include "game/ticket.h"
 #include "platform/atomic_file.h"
 #include "platform/program_arguments.h"
@@ -45,12 +46,6 @@ std::string printable(const std::string& text) {
   return out;
 }
 
-// UTF-8 on every platform (a path's string() is in the ANSI code page on Windows).
-std::string text_of(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
-
 std::filesystem::path own_folder(const char* argv0) {
   if (const auto program = quarnel::platform::program_path()) return program->parent_path();
   std::error_code error;
@@ -72,14 +67,14 @@ int main(int argc, char** argv) {
   }
   std::error_code error;
   const std::filesystem::path working_folder = std::filesystem::current_path(error);
-  report += "folder: " + printable(error ? "?" : text_of(working_folder)) + "\n";
+  report += "folder: " + printable(error ? "?" : quarnel::display_path(working_folder)) + "\n";
 
   std::cout << report << std::flush;
   const std::filesystem::path report_path = own_folder(argv[0]) / kReportName;
   const auto written = quarnel::platform::replace_file_atomically(report_path, report);
   if (!written) {
-    std::cerr << text_of(report_path) << ": " << quarnel::system_text(written.error().error)
-              << "\n";
+    std::cerr << quarnel::display_path(report_path) << ": "
+              << quarnel::system_text(written.error().error) << "\n";
     return 1;
   }
   return 0;

@@ -24,12 +24,14 @@ void run_picture_job(const std::vector<std::string>& addresses, Transport& trans
 Job start_picture_job(std::vector<std::string> addresses, std::shared_ptr<Transport> transport,
                       std::shared_ptr<Channel<PictureMessage>> sender, const JobStarter& start) {
   // The job gets its own copy: a starter that fails has not run it, and the list is still here.
-  auto started = start([addresses, transport, sender](std::stop_token) {
-    run_picture_job(addresses, *transport, *sender);
-  });
-  if (started) return std::move(*started);
-  for (std::string& address : addresses) sender->send({std::move(address), std::nullopt});
-  return {};
+  return start_job_or(
+      start,
+      [addresses, transport, sender](std::stop_token) {
+        run_picture_job(addresses, *transport, *sender);
+      },
+      [&](const std::string&) {
+        for (std::string& address : addresses) sender->send({std::move(address), std::nullopt});
+      });
 }
 
 }  // namespace quarnel

@@ -18,13 +18,14 @@ void run_update_job(const UpdateJob& job, Transport& transport, Channel<JobEvent
 
 Job start_update_job(UpdateJob job, std::shared_ptr<Transport> transport,
                      std::shared_ptr<Channel<JobEvent>> sender, const JobStarter& start) {
-  auto started = start([job = std::move(job), transport, sender](std::stop_token stop) {
-    run_update_job(job, *transport, *sender, std::move(stop));
-  });
-  if (started) return std::move(*started);
-  sender->send(
-      job_event::Finished{fail(UpdateError::disk("start the update: " + started.error()))});
-  return {};
+  return start_job_or(
+      start,
+      [job = std::move(job), transport, sender](std::stop_token stop) {
+        run_update_job(job, *transport, *sender, std::move(stop));
+      },
+      [&sender](const std::string& reason) {
+        sender->send(job_event::Finished{fail(UpdateError::disk("start the update: " + reason))});
+      });
 }
 
 }  // namespace quarnel

@@ -37,6 +37,14 @@ Result<Job, std::string> start_job(JobWork work) {
   }
 }
 
+Job start_job_or(const JobStarter& start, JobWork work,
+                 const std::function<void(const std::string& reason)>& unstarted) {
+  auto started = start(std::move(work));
+  if (started) return std::move(*started);
+  unstarted(started.error());
+  return {};
+}
+
 bool wait_unless_stopped(std::stop_token stop, std::chrono::milliseconds pause) {
   std::mutex mutex;
   std::condition_variable_any woken;

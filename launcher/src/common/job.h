@@ -46,6 +46,11 @@ Result<Job, std::string> start_job(JobWork work);
 // How a job is started: start_job, or a stand-in in tests.
 using JobStarter = std::function<Result<Job, std::string>(JobWork)>;
 
+// Starts `work` with `start`; when no thread can be made, `unstarted` gets the system's text
+// instead (to send the answer the job would have sent) and the Job has no thread.
+Job start_job_or(const JobStarter& start, JobWork work,
+                 const std::function<void(const std::string& reason)>& unstarted);
+
 // Waits for `pause` or until a stop is requested, whichever comes first; true when stopped.
 bool wait_unless_stopped(std::stop_token stop, std::chrono::milliseconds pause);
 

@@ -7,7 +7,7 @@
 
 namespace quarnel {
 
-// The last feed received, kept in the data folder of the game folder.
+// The last feed received, kept in the data folder of the game folder (DataFolder::feed()).
 
 // Replaces the cached document in one rename; on failure the previous copy stays as it was and
 // no temporary file is left behind. Returns whether the new copy is in place.

@@ -43,12 +43,12 @@ void run_feed_job(const LauncherConfig& config, Lang lang, Transport& transport,
 
 Job start_feed_job(LauncherConfig config, Lang lang, std::shared_ptr<Transport> transport,
                    std::shared_ptr<Channel<FeedOutcome>> sender, const JobStarter& start) {
-  auto started = start([config = std::move(config), lang, transport, sender](std::stop_token) {
-    run_feed_job(config, lang, *transport, *sender);
-  });
-  if (started) return std::move(*started);
-  sender->send(FeedOutcome{});
-  return {};
+  return start_job_or(
+      start,
+      [config = std::move(config), lang, transport, sender](std::stop_token) {
+        run_feed_job(config, lang, *transport, *sender);
+      },
+      [&sender](const std::string&) { sender->send(FeedOutcome{}); });
 }
 
 }  // namespace quarnel

@@ -58,10 +58,13 @@ std::uint64_t run_warm_job(const ClientTarget& client, const std::atomic<bool>& 
 
 Job start_warm_job(ClientTarget client, std::shared_ptr<std::atomic<bool>> cancel,
                    const JobStarter& start) {
-  auto started = start([client = std::move(client), cancel = std::move(cancel)](std::stop_token) {
-    static_cast<void>(run_warm_job(client, *cancel));  // the byte count is for tests
-  });
-  return started ? std::move(*started) : Job();
+  // Without a thread the warm step, only a head start for the game, is skipped.
+  return start_job_or(
+      start,
+      [client = std::move(client), cancel = std::move(cancel)](std::stop_token) {
+        static_cast<void>(run_warm_job(client, *cancel));  // the byte count is for tests
+      },
+      [](const std::string&) {});
 }
 
 }  // namespace quarnel

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/path_text.h"
+
 namespace quarnel {
 namespace {
 
@@ -25,12 +27,6 @@ std::vector<std::string> base_arguments(const std::string& url) {
 
 void append(std::vector<std::string>& arguments, std::initializer_list<std::string> more) {
   arguments.insert(arguments.end(), more.begin(), more.end());
-}
-
-// The path as UTF-8 bytes, whatever the system's own path encoding.
-std::string path_argument(const std::filesystem::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
 }
 
 std::vector<std::string> limits(std::uint64_t max_bytes, std::uint32_t max_seconds) {
@@ -71,7 +67,7 @@ std::vector<std::string> download_arguments(const std::string& url,
   const auto bounds = limits(max_bytes, max_seconds);
   arguments.insert(arguments.end(), bounds.begin(), bounds.end());
   if (resume) append(arguments, {"-C", "-"});
-  append(arguments, {"-o", path_argument(destination)});
+  append(arguments, {"-o", display_path(destination)});
   return arguments;
 }
 
@@ -83,7 +79,7 @@ std::vector<std::string> download_range_arguments(const std::string& url, std::u
   const auto bounds = limits(end - start, max_seconds);
   arguments.insert(arguments.end(), bounds.begin(), bounds.end());
   append(arguments, {"-r", std::to_string(start) + "-" + std::to_string(end - 1), "-o",
-                     path_argument(destination)});
+                     display_path(destination)});
   return arguments;
 }
 
@@ -117,7 +113,7 @@ std::string batch_config(const std::vector<BatchEntry>& entries) {
     // "next" starts a fresh set of options, so every file carries all of its own.
     if (i > 0) text += "next\n";
     text += "url = " + config_value(entry.url) + "\n";
-    text += "output = " + config_value(path_argument(entry.destination)) + "\n";
+    text += "output = " + config_value(display_path(entry.destination)) + "\n";
     text +=
         "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
         "proto-redir = \"=https\"\nconnect-timeout = 20\n"
@@ -129,7 +125,7 @@ std::string batch_config(const std::vector<BatchEntry>& entries) {
 }
 
 std::vector<std::string> batch_arguments(const std::filesystem::path& config) {
-  return {"--parallel", "--parallel-max", "8", "-K", path_argument(config)};
+  return {"--parallel", "--parallel-max", "8", "-K", display_path(config)};
 }
 
 bool is_transfer_url(const std::string& url) {

@@ -96,12 +96,14 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
 
 Job start_first_install(FirstRunRequest request, Environment environment,
                         std::shared_ptr<Channel<FirstRunResult>> reply, const JobStarter& start) {
-  auto started =
-      start([request = std::move(request), environment = std::move(environment),
-             reply](std::stop_token) { reply->send(run_first_install(request, environment)); });
-  if (started) return std::move(*started);
-  reply->send(fail(UpdateError::disk("start the install: " + started.error())));
-  return {};
+  return start_job_or(
+      start,
+      [request = std::move(request), environment = std::move(environment), reply](std::stop_token) {
+        reply->send(run_first_install(request, environment));
+      },
+      [&reply](const std::string& reason) {
+        reply->send(fail(UpdateError::disk("start the install: " + reason)));
+      });
 }
 
 }  // namespace quarnel

@@ -14,11 +14,14 @@ SizeResult check_install_size(const LauncherConfig& config, const FetchFn& fetch
 
 Job start_size_check(LauncherConfig config, FetchFn fetch,
                      std::shared_ptr<Channel<SizeResult>> reply, const JobStarter& start) {
-  auto started = start([config = std::move(config), fetch = std::move(fetch), reply](
-                           std::stop_token) { reply->send(check_install_size(config, fetch)); });
-  if (started) return std::move(*started);
-  reply->send(UpdateError::disk("start the size check: " + started.error()));
-  return {};
+  return start_job_or(
+      start,
+      [config = std::move(config), fetch = std::move(fetch), reply](std::stop_token) {
+        reply->send(check_install_size(config, fetch));
+      },
+      [&reply](const std::string& reason) {
+        reply->send(UpdateError::disk("start the size check: " + reason));
+      });
 }
 
 }  // namespace quarnel
