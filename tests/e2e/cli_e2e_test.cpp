@@ -34,6 +34,16 @@ class CliEndToEnd : public ::testing::Test {
     world.serve();
     world.write_config(R"(,"args":["-windowed"])");
   }
+  // Serves a release whose launcher is the built one with two bytes more; returns its content.
+  std::string serve_a_new_launcher() {
+    std::string next_launcher = read_text(built("launcher/quarnel-launcher")) + "v2";
+    world.publish(world.make_source("v1", {{"QuarnelLauncher.exe", next_launcher}}), "live",
+                  {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--launcher",
+                   "QuarnelLauncher.exe"});
+    world.serve();
+    world.write_config();
+    return next_launcher;
+  }
   std::string report() const { return testing::wait_for_report(world.game.path()); }
   void forget_report() const {
     std::filesystem::remove(world.game.path() / "demo-game-report.txt");
@@ -156,12 +166,7 @@ TEST_F(CliEndToEnd, PiecesSurviveFaultsAndResumeWithoutRefetching) {
 }
 
 TEST_F(CliEndToEnd, NewLauncherIsStagedThenPutInPlaceAtTheNextStart) {
-  const std::string next_launcher = read_text(built("launcher/quarnel-launcher")) + "v2";
-  world.publish(world.make_source("v1", {{"QuarnelLauncher.exe", next_launcher}}), "live",
-                {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--launcher",
-                 "QuarnelLauncher.exe"});
-  world.serve();
-  world.write_config();
+  const std::string next_launcher = serve_a_new_launcher();
   const RunResult staged = world.launch({"--cli", "--no-start", "--lang", "en"});
   EXPECT_EQ(staged.exit_code, 0) << staged.err;
   EXPECT_NE(staged.out.find("A new launcher version is ready."), std::string::npos);
@@ -177,12 +182,7 @@ TEST_F(CliEndToEnd, NewLauncherIsStagedThenPutInPlaceAtTheNextStart) {
 // In command-line mode the launcher that hands the run to its new program waits for it and ends
 // with its code: here the new program cannot reach the server.
 TEST_F(CliEndToEnd, HandedOverRunEndsWithTheNewLaunchersCode) {
-  const std::string next_launcher = read_text(built("launcher/quarnel-launcher")) + "v2";
-  world.publish(world.make_source("v1", {{"QuarnelLauncher.exe", next_launcher}}), "live",
-                {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--launcher",
-                 "QuarnelLauncher.exe"});
-  world.serve();
-  world.write_config();
+  const std::string next_launcher = serve_a_new_launcher();
   ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
 
   world.stop_server();
@@ -196,12 +196,7 @@ TEST_F(CliEndToEnd, HandedOverRunEndsWithTheNewLaunchersCode) {
 // (where those are two steps) leaves no program. Started under the previous name, the launcher
 // puts the verified new program in place and hands the run to it.
 TEST_F(CliEndToEnd, LauncherStartedUnderThePreviousNameRepairsAMissingProgram) {
-  const std::string next_launcher = read_text(built("launcher/quarnel-launcher")) + "v2";
-  world.publish(world.make_source("v1", {{"QuarnelLauncher.exe", next_launcher}}), "live",
-                {"--version", "1", "--package", "1", "--game", "Vormi.exe", "--launcher",
-                 "QuarnelLauncher.exe"});
-  world.serve();
-  world.write_config();
+  const std::string next_launcher = serve_a_new_launcher();
   const auto previous = world.game.path() / "QuarnelLauncher.old";
   std::filesystem::rename(world.launcher, previous);
   world.game.write("QuarnelLauncher.new", next_launcher);
