@@ -9,6 +9,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 deps=$("$root/scripts/windows-deps.sh")
 export WINEDEBUG=${WINEDEBUG:--all}
+# Wine names files on the Linux side in the locale's encoding; without a UTF-8 locale it cannot
+# make a file whose Windows name has letters beyond ASCII.
+export LANG=${LANG:-C.UTF-8}
 # No offers to download Wine's .NET and HTML engines, no menu entries for the shortcuts made.
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree=;mshtml=;winemenubuilder.exe=d}
 WINEPATH=$(/usr/lib/wine/wine64 winepath -w "$deps/bin" 2>/dev/null)
