@@ -90,6 +90,40 @@ TEST(CurlCommand, DestinationWithBlanksAndDashesStaysOneArgument) {
   EXPECT_EQ(arguments.back(), "-my folder/a b.part");
 }
 
+TEST(CurlCommand, NoCurlrcAppliesBecauseMinusQComesFirst) {
+  EXPECT_EQ(without_curlrc({"--fail", "-o", "x"}), (Arguments{"-q", "--fail", "-o", "x"}));
+  EXPECT_EQ(without_curlrc({}), Arguments{"-q"});
+}
+
+TEST(CurlCommand, BatchConfigQuotesEveryByteSoNoneStartsALineOrOption) {
+  const auto text = batch_config({{"http://h/a\"b", "/g f\n\r\t\v\\x/out", 5, 31}});
+  ASSERT_TRUE(text.has_value()) << text.error();
+  EXPECT_EQ(*text,
+            "url = \"http://h/a\\\"b\"\n"
+            "output = \"/g f\\n\\r\\t\\v\\\\x/out\"\n"
+            "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
+            "proto-redir = \"=https\"\nconnect-timeout = 20\n"
+            "header = \"User-Agent: quarnel-launcher\"\nspeed-limit = 1024\nspeed-time = 30\n"
+            "max-filesize = 5\nmax-time = 31\n");
+}
+
+TEST(CurlCommand, BatchConfigRefusesControlCharactersCurlCannotEscape) {
+  for (int byte = 0; byte < 0x80; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (byte >= 0x20 && byte != 0x7F) continue;
+    if (c == '\t' || c == '\n' || c == '\r' || c == '\v') continue;
+    const std::string name = std::string("/games/a") + c + "b";
+    for (const auto& entry :
+         {BatchEntry{kUrl, name, 1, 30}, BatchEntry{"http://h/" + name, "/games/ok", 1, 30}}) {
+      const auto text = batch_config({BatchEntry{kUrl, "/games/first", 1, 30}, entry});
+      ASSERT_FALSE(text.has_value()) << byte;
+      EXPECT_TRUE(
+          text.error().starts_with("cannot hand curl a name holding the control character 0x"))
+          << text.error();
+    }
+  }
+}
+
 TEST(CurlCommand, OnlyHttpAndHttpsAddressesAreTransferUrls) {
   const struct {
     std::string url;

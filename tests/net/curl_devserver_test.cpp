@@ -1,7 +1,9 @@
 // The real curl against quarnel-devserver on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <thread>
 
 #include "fakes/dev_server.h"
@@ -100,6 +102,74 @@ TEST_F(CurlAgainstServer, LimitsEndTheTransferWithoutAStatus) {
   ASSERT_FALSE(too_slow.has_value());
   EXPECT_TRUE(too_slow.error().message.starts_with("curl 28: ")) << too_slow.error().message;
   EXPECT_EQ(too_slow.error().http_status, std::nullopt);
+}
+
+TEST_F(CurlAgainstServer, AFetchedBodyWithoutALengthIsCutAtItsLimit) {
+  // Nearly 1 GB without a length: only the launcher's own count stops it.
+  for (std::uint64_t limit : {std::uint64_t{5000}, std::uint64_t{5001}}) {
+    const auto flood = transport_.fetch_limited(url("/flood.bin"), 30, limit);
+    ASSERT_FALSE(flood.has_value());
+    EXPECT_EQ(flood.error(),
+              (TransferError{"the server sent more than " + std::to_string(limit) + " bytes",
+                             std::nullopt, false}));
+  }
+  // The same body within the limit arrives whole.
+  EXPECT_EQ(transport_.fetch_limited(url("/whole.bin"), 30, file("whole.bin").size()).value(),
+            file("whole.bin"));
+}
+
+// Sets (or, given nothing, removes) environment variables for one test; the children inherit them.
+class ScopedVariables {
+ public:
+  explicit ScopedVariables(const std::map<std::string, std::optional<std::string>>& variables) {
+    for (const auto& [name, value] : variables) {
+      const char* old = std::getenv(name.c_str());
+      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+      set(name, value);
+    }
+  }
+  ~ScopedVariables() {
+    for (const auto& [name, value] : saved_) set(name, value);
+  }
+
+ private:
+  static void set(const std::string& name, const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv(name.c_str(), value->c_str(), 1);
+    } else {
+      ::unsetenv(name.c_str());
+    }
+  }
+  std::map<std::string, std::optional<std::string>> saved_;
+};
+
+TEST_F(CurlAgainstServer, ThePlayersCurlrcNeverApplies) {
+  TempFolder home;
+  const auto stolen = home.path() / "stolen";
+  // Headers in the body, the body sent elsewhere, a size limit below every file, a dead proxy.
+  home.write(".curlrc", "include\noutput = \"" + stolen.string() +
+                            "\"\nmax-filesize = 1\nproxy = http://127.0.0.1:1\n");
+  const std::string folder = home.path().string();
+  const ScopedVariables curlrc_found_here(
+      {{"HOME", folder}, {"XDG_CONFIG_HOME", folder}, {"CURL_HOME", folder}});
+  EXPECT_EQ(transport_.fetch(url("/doc.json")).value(), file("doc.json"));
+  ASSERT_TRUE(transport_.download(url("/four-k.bin"), work_.path() / "k.part", 5000, nullptr));
+  EXPECT_EQ(work_.read("k.part"), file("four-k.bin"));
+  ASSERT_TRUE(transport_.download_batch({{url("/doc.json"), work_.path() / "b.part", 14}}));
+  EXPECT_EQ(work_.read("b.part"), file("doc.json"));
+  EXPECT_FALSE(std::filesystem::exists(stolen));
+}
+
+TEST_F(CurlAgainstServer, ProxiesStillComeFromCurlsVariables) {
+  // Nothing listens on port 9 here: every transfer goes to the proxy, and fails there.
+  const ScopedVariables proxy({{"http_proxy", "http://127.0.0.1:9"},
+                               {"ALL_PROXY", std::nullopt},
+                               {"NO_PROXY", std::nullopt},
+                               {"no_proxy", std::nullopt}});
+  const auto through_proxy = transport_.fetch(url("/doc.json"));
+  ASSERT_FALSE(through_proxy.has_value());
+  EXPECT_TRUE(through_proxy.error().message.starts_with("curl 7: "))
+      << through_proxy.error().message;
 }
 
 TEST_F(CurlAgainstServer, DownloadWritesTheFileAndReportsItsSize) {
@@ -269,7 +339,7 @@ TEST_F(CurlAgainstServer, RefusedRequestsReachNoServer) {
 }
 
 TEST_F(CurlAgainstServer, ABatchFetchesEveryFileWithinItsBounds) {
-  const std::string name = "with \"quotes\" and \\";
+  const std::string name = "with \"quotes\", \\, \ttabs and\nline\rbreaks\v";
   const std::filesystem::path folder = work_.path() / name;
   std::filesystem::create_directories(folder);
   const auto read_text = [&](const std::filesystem::path& path) {

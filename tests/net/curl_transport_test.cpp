@@ -48,11 +48,42 @@ TEST_F(CurlTransportTest, FetchReturnsTheBodyWithoutTheWrittenStatus) {
   const auto body = transport_.fetch(url_);
   ASSERT_TRUE(body.has_value()) << body.error().message;
   EXPECT_EQ(*body, "{\"v\":1}\n123");
-  EXPECT_EQ(arguments(), fetch_arguments(url_));
+  EXPECT_EQ(arguments(), without_curlrc(fetch_arguments(url_)));
 
   const auto limited = transport_.fetch_limited(url_, 10, 409600);
   ASSERT_TRUE(limited.has_value());
-  EXPECT_EQ(arguments(), fetch_limited_arguments(url_, 10, 409600));
+  EXPECT_EQ(arguments(), without_curlrc(fetch_limited_arguments(url_, 10, 409600)));
+}
+
+TEST_F(CurlTransportTest, ABodyPastItsLimitIsCutWhetherOrNotItHasALength) {
+  // 10 bytes may come; the stand-in writes the status after the body as curl's "-w" does, or
+  // none, as a curl ended early would.
+  const struct {
+    std::string behaviour;
+    bool kept;
+  } cases[] = {
+      {"printf abcdefghij200", true},
+      {"printf abcdefghij", true},
+      {"printf abcdefghijk200", false},
+      {"printf abcdefghijk", false},
+      // Never ends by itself: only the launcher's own count can stop it.
+      {"while :; do head -c 4096 /dev/zero; done", false},
+  };
+  for (const auto& c : cases) {
+    behave(c.behaviour);
+    const auto body = transport_.fetch_limited(url_, 10, 10);
+    EXPECT_EQ(body.has_value(), c.kept) << c.behaviour;
+    if (body) {
+      EXPECT_EQ(*body, "abcdefghij");
+    } else {
+      EXPECT_EQ(body.error(),
+                (TransferError{"the server sent more than 10 bytes", std::nullopt, false}));
+    }
+  }
+  behave("while :; do head -c 65536 /dev/zero; done");
+  const auto endless = transport_.fetch(url_);
+  ASSERT_FALSE(endless.has_value());
+  EXPECT_EQ(endless.error().message, "the server sent more than 4194304 bytes");
 }
 
 TEST_F(CurlTransportTest, ExitCodeZeroIsSuccessWhateverTheStatus) {
@@ -119,7 +150,9 @@ TEST_F(CurlTransportTest, DownloadResumesOnlyANonEmptyDestinationWithinItsLimits
     std::filesystem::remove(destination);
     if (held) folder_.write("file.part", held);
     ASSERT_TRUE(transport_.download(url_, destination, 3001, nullptr).has_value());
-    EXPECT_EQ(arguments(), download_arguments(url_, destination, resume, 3001, seconds)) << resume;
+    EXPECT_EQ(arguments(),
+              without_curlrc(download_arguments(url_, destination, resume, 3001, seconds)))
+        << resume;
   }
 }
 
@@ -205,13 +238,23 @@ TEST_F(CurlTransportTest, DownloadRangeStartsFromNothing) {
       transport_
           .download_range(url_, 0, 1048576, destination, [&](std::uint64_t size) { last = size; })
           .has_value());
-  EXPECT_EQ(arguments(), download_range_arguments(url_, 0, 1048576, destination, 5 + 1049));
+  EXPECT_EQ(arguments(),
+            without_curlrc(download_range_arguments(url_, 0, 1048576, destination, 5 + 1049)));
   EXPECT_EQ(last, 3u);
 
   behave("exit 33");
   const auto refused = transport_.download_range(url_, 5, 9, destination, nullptr);
   ASSERT_FALSE(refused.has_value());
   EXPECT_EQ(refused.error().message, "curl 33: ");
+}
+
+TEST_F(CurlTransportTest, ABatchNamingAFileCurlCannotBeToldOfStartsNoProcess) {
+  behave("exit 0");
+  const auto batch = transport_.download_batch(
+      {{url_, folder_.path() / "a", 1}, {url_, folder_.path() / std::string("b\x1b[2J", 5), 1}});
+  ASSERT_FALSE(batch.has_value());
+  EXPECT_EQ(batch.error().message, "cannot hand curl a name holding the control character 0x1B");
+  EXPECT_EQ(arguments(), std::nullopt);
 }
 
 TEST_F(CurlTransportTest, AnEmptyRangeStartsNoProcess) {

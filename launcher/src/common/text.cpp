@@ -11,6 +11,15 @@ std::string ascii_lower(std::string_view text) {
   return lowered;
 }
 
+bool is_ascii_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+bool has_ascii_control(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), is_ascii_control);
+}
+
 bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() &&
          ascii_lower(text.substr(text.size() - suffix.size())) == ascii_lower(suffix);

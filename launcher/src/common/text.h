@@ -14,6 +14,10 @@ std::string ascii_lower(std::string_view text);
 // Whether the text ends with the suffix, ASCII letters compared without regard to case.
 bool ends_with_ignoring_case(std::string_view text, std::string_view suffix);
 
+// The ASCII control characters: below 0x20, and 0x7F.
+bool is_ascii_control(char c);
+bool has_ascii_control(std::string_view text);
+
 // A decimal unsigned 64-bit number: digits only, an optional leading "+", no blanks.
 std::optional<std::uint64_t> parse_u64(std::string_view text);
 

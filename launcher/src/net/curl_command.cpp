@@ -1,8 +1,10 @@
 #include "net/curl_command.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/path_text.h"
+#include "common/text.h"
 
 namespace quarnel {
 namespace {
@@ -46,9 +48,15 @@ std::uint32_t transfer_time_limit(std::uint64_t bytes, const TransferPace& pace)
   return static_cast<std::uint32_t>(seconds + pace.allowance_seconds);
 }
 
+std::vector<std::string> without_curlrc(const std::vector<std::string>& arguments) {
+  std::vector<std::string> line = {"-q"};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  return line;
+}
+
 std::vector<std::string> fetch_arguments(const std::string& url) {
   auto arguments = base_arguments(url);
-  append(arguments, {"--max-time", "60", "--max-filesize", "4194304"});
+  append(arguments, {"--max-time", "60", "--max-filesize", std::to_string(kMaxFetchBytes)});
   return arguments;
 }
 
@@ -94,26 +102,62 @@ std::vector<std::string> stream_range_arguments(const std::string& url, std::uin
 
 namespace {
 
-// A value of a curl configuration file: quoted, with the quote and backslash escaped.
-std::string config_value(std::string_view text) {
+// The escape curl's quoted strings give a byte, or nothing when the byte needs none.
+std::optional<char> escaped(char c) {
+  switch (c) {
+    case '"':
+    case '\\':
+      return c;
+    case '\t':
+      return 't';
+    case '\n':
+      return 'n';
+    case '\r':
+      return 'r';
+    case '\v':
+      return 'v';
+    default:
+      return std::nullopt;
+  }
+}
+
+std::string hex_byte(char c) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  return {'0', 'x', kDigits[byte >> 4], kDigits[byte & 0xF]};
+}
+
+// A value of a curl configuration file, quoted, so that no byte of it can end the line or start
+// an option. A control character curl has no escape for is refused rather than written raw.
+Result<std::string, std::string> config_value(std::string_view text) {
   std::string quoted = "\"";
   for (const char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
+    if (const auto escape = escaped(c)) {
+      quoted += '\\';
+      quoted += *escape;
+    } else if (is_ascii_control(c)) {
+      return fail("cannot hand curl a name holding the control character " + hex_byte(c));
+    } else {
+      quoted += c;
+    }
   }
   return quoted + "\"";
 }
 
 }  // namespace
 
-std::string batch_config(const std::vector<BatchEntry>& entries) {
+Result<std::string, std::string> batch_config(const std::vector<BatchEntry>& entries) {
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const BatchEntry& entry = entries[i];
+    const auto url = config_value(entry.url);
+    if (!url) return fail(url.error());
+    const auto output = config_value(display_path(entry.destination));
+    if (!output) return fail(output.error());
     // "next" starts a fresh set of options, so every file carries all of its own.
     if (i > 0) text += "next\n";
-    text += "url = " + config_value(entry.url) + "\n";
-    text += "output = " + config_value(display_path(entry.destination)) + "\n";
+    text += "url = " + *url + "\n";
+    text += "output = " + *output + "\n";
     text +=
         "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
         "proto-redir = \"=https\"\nconnect-timeout = 20\n"

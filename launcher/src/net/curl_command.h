@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "common/result.h"
+
 namespace quarnel {
+
+// The most bytes `fetch_arguments` lets a document have.
+inline constexpr std::uint64_t kMaxFetchBytes = 4194304;
 
 // The slowest download the launcher waits for: a transfer of N bytes may take the allowance
 // plus N / min_bytes_per_second seconds, so a server that trickles cannot hold a run forever.
@@ -19,6 +24,10 @@ std::uint32_t transfer_time_limit(std::uint64_t bytes, const TransferPace& pace)
 
 // The arguments given to curl for each transfer, after the program name. Each element becomes
 // one argument of the child.
+
+// The whole command line of a child: "-q" first, so that no .curlrc of the player's can add
+// options to a transfer (curl reads "-q" only as the very first argument), then `arguments`.
+std::vector<std::string> without_curlrc(const std::vector<std::string>& arguments);
 
 std::vector<std::string> fetch_arguments(const std::string& url);
 std::vector<std::string> fetch_limited_arguments(const std::string& url, std::uint32_t max_seconds,
@@ -40,14 +49,15 @@ std::vector<std::string> stream_range_arguments(const std::string& url, std::uin
 
 // The text of a curl configuration file that fetches every file as an operation of its own,
 // each with the same checks, limits and bounds as `download` from nothing; addresses must pass
-// is_transfer_url.
+// is_transfer_url. An address or path holding a control character that curl's quoted strings
+// cannot escape is refused with a message saying so.
 struct BatchEntry {
   std::string url;
   std::filesystem::path destination;
   std::uint64_t max_bytes;
   std::uint32_t max_seconds;
 };
-std::string batch_config(const std::vector<BatchEntry>& entries);
+Result<std::string, std::string> batch_config(const std::vector<BatchEntry>& entries);
 // The arguments that run such a configuration file, several transfers at a time.
 std::vector<std::string> batch_arguments(const std::filesystem::path& config);
 

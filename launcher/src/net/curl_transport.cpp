@@ -125,38 +125,48 @@ Result<platform::ChildProcess, std::error_code> CurlTransport::start_curl(
     platform::OutputSink sink) const {
   const auto curl = curl_ ? curl_ : platform::find_program("curl");
   if (!curl) return fail(std::make_error_code(std::errc::no_such_file_or_directory));
-  return platform::ChildProcess::start(*curl, arguments, input, std::move(sink));
+  return platform::ChildProcess::start(*curl, without_curlrc(arguments), input, std::move(sink));
 }
 
 Result<std::string, TransferError> CurlTransport::do_fetch(const std::string& url,
                                                            std::stop_token stop) {
-  return fetch_with(url, fetch_arguments(url), stop);
+  return fetch_with(url, fetch_arguments(url), kMaxFetchBytes, stop);
 }
 
 Result<std::string, TransferError> CurlTransport::do_fetch_limited(const std::string& url,
                                                                    std::uint32_t max_seconds,
                                                                    std::uint64_t max_bytes,
                                                                    std::stop_token stop) {
-  return fetch_with(url, fetch_limited_arguments(url, max_seconds, max_bytes), stop);
+  return fetch_with(url, fetch_limited_arguments(url, max_seconds, max_bytes), max_bytes, stop);
 }
 
 Result<std::string, TransferError> CurlTransport::fetch_with(
-    const std::string& url, const std::vector<std::string>& arguments, std::stop_token stop) {
+    const std::string& url, const std::vector<std::string>& arguments, std::uint64_t max_bytes,
+    std::stop_token stop) {
   if (!is_transfer_url(url)) return fail(refused_url(url));
-  auto child = start_curl(arguments, platform::ChildInput::null_device);
+  // curl keeps to its size limit only when the server announces a length; a body without one is
+  // cut here, and nothing past the limit is ever kept.
+  std::string body;
+  const ByteSink keep = [&](std::string_view bytes) { body.append(bytes); };
+  StatusSplitter splitter(keep, max_bytes);
+  auto child = start_curl(arguments, platform::ChildInput::null_device,
+                          [&](std::string_view bytes) { splitter.take(bytes); });
   if (!child) return fail(start_failure(child.error()));
   auto ended = child->wait_for(std::chrono::milliseconds(0));
   while (ended && !*ended) {
-    if (stop.stop_requested()) static_cast<void>(child->terminate());
+    if (splitter.overflowed() || stop.stop_requested()) static_cast<void>(child->terminate());
     ended = child->wait_for(kPollInterval);
   }
   if (!ended) return fail(start_failure(ended.error()));
   if (stop.stop_requested()) return fail(stopped_transfer());
-  CurlOutput output = split_written_status(child->output());
+  if (splitter.overflowed()) return fail(oversized(max_bytes, false));
+  CurlOutput output = split_written_status(splitter.tail());
   if (child->exit_code() != 0) {
     return fail(curl_failure(child->exit_code(), output.written_status, child->errors()));
   }
-  return std::move(output.body);
+  // What a curl without a written status left at the end belongs to the body.
+  if (output.body.size() > max_bytes - body.size()) return fail(oversized(max_bytes, false));
+  return body + output.body;
 }
 
 Result<void, TransferError> CurlTransport::do_download(const std::string& url,
@@ -230,7 +240,9 @@ Result<void, TransferError> CurlTransport::do_download_batch(const std::vector<B
   }
   std::filesystem::path config = files.front().destination;
   config += ".batch";
-  if (const std::error_code error = write_whole_file(config, batch_config(entries))) {
+  const auto text = batch_config(entries);
+  if (!text) return fail(TransferError{text.error(), std::nullopt});
+  if (const std::error_code error = write_whole_file(config, *text)) {
     return fail(TransferError{system_text(error), std::nullopt});
   }
   auto child = start_curl(batch_arguments(config), platform::ChildInput::null_device);

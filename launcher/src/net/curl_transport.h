@@ -51,9 +51,10 @@ class CurlTransport : public Transport {
     bool is_range;
   };
 
+  // Keeps at most `max_bytes` of the body, ending the child as soon as more arrive.
   Result<std::string, TransferError> fetch_with(const std::string& url,
                                                 const std::vector<std::string>& arguments,
-                                                std::stop_token stop);
+                                                std::uint64_t max_bytes, std::stop_token stop);
   // Runs a download child, reporting the destination's size while it runs and once at the end.
   Result<void, TransferError> run_download(const std::vector<std::string>& arguments,
                                            const DownloadRun& run, const ProgressFn& progress,
