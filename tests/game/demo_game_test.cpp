@@ -50,6 +50,10 @@ TEST_F(DemoGameTest, ValidTicketArgumentsAndFolderAreReported) {
 
 TEST_F(DemoGameTest, MissingAndRefusedTicketsAreReported) {
   EXPECT_EQ(run_game({}, {}), "ticket: missing\n" + folder_line());
+  EXPECT_EQ(run_game({{"QUARNEL_TICKET", ""}}, {}), "ticket: missing\n" + folder_line());
+  const auto good = sign_ticket(7, system_unix_seconds(), {}, builtin_ticket_key());
+  EXPECT_EQ(run_game({{"QUARNEL_TICKET", good + " "}}, {}),
+            "ticket: invalid (format)\n" + folder_line());
 
   const auto stale = sign_ticket(7, system_unix_seconds() - 600, {}, builtin_ticket_key());
   EXPECT_EQ(run_game({{"QUARNEL_TICKET", stale}}, {}),

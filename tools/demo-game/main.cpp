@@ -57,8 +57,11 @@ std::filesystem::path own_folder(const char* argv0) {
 int main(int argc, char** argv) {
   const auto environment = quarnel::platform::process_environment();
   const auto found = environment.find(std::string(quarnel::kTicketVariable));
-  const std::optional<std::string> ticket =
-      found == environment.end() ? std::nullopt : std::optional(found->second);
+  // An empty value counts as no ticket: the launcher never sets one, and on Windows an empty
+  // variable cannot be told from an absent one.
+  const std::optional<std::string> ticket = found == environment.end() || found->second.empty()
+                                                ? std::nullopt
+                                                : std::optional(found->second);
 
   std::string report = ticket_line(ticket) + "\n";
   const std::vector<std::string> arguments = quarnel::platform::program_arguments(argc, argv);
