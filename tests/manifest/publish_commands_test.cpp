@@ -7,7 +7,9 @@
 
 #include "common/json.h"
 #include "config/launcher_config.h"
+#include "config/launcher_links.h"
 #include "manifest/manifest_envelope.h"
+#include "platform/program_lookup.h"
 #include "publish_fixture.h"
 #include "vectors.h"
 
@@ -164,7 +166,7 @@ TEST_F(PublishCommandsTest, VerifyNamesEveryProblemOnALineOfItsOwn) {
          const auto resigned =
              run(kPublisher, {"release", "--key", other_key.string(), "--src", src().string(),
                               "--out", out().string(), "--version", "3", "--package", "30",
-                              "--game", "Vormi.exe", "--chunk", "1048576"});
+                              "--game", "Vormi.exe", "--chunk", "1048576", "--rotate-key"});
          ASSERT_EQ(resigned.exit_code, 0) << resigned.errors;
        },
        "manifest.json: signed by another key (" + other_hex + "), not by " + public_hex_},
@@ -251,11 +253,12 @@ TEST_F(PublishCommandsTest, ConfigWritesWhatTheLaunchersReaderAccepts) {
   EXPECT_EQ(config->args, (std::vector<std::string>{"-windowed", "--lang", "x y"}));
   EXPECT_EQ(config->unity_manifest, "https://dl.example.com/updates/unity/manifest.json");
 
-  const auto unity = run(
-      kPublisher, {"config", "--manifest", "http://127.0.0.1:8080/live/manifest.json",
-                   "--unity-manifest", "https://cdn.example.com/u/manifest.json", "--unity-game",
-                   "StarfallVR.exe", "--feed", "https://example.com/feed.json", "--key",
-                   key_file().string(), "--game", "Starfall.exe", "--out", file.string()});
+  const auto unity =
+      run(kPublisher,
+          {"config", "--manifest", "http://127.0.0.1:8080/live/manifest.json", "--unity-manifest",
+           "https://cdn.example.com/u/manifest.json", "--unity-game", "StarfallVR.exe", "--feed",
+           "https://example.com/feed.json", "--key", key_file().string(), "--game", "Starfall.exe",
+           "--out", file.string(), "--force"});
   ASSERT_EQ(unity.exit_code, 0) << unity.errors;
   const auto with_unity = parse_config(folder_.read("game/launcher.json"), file.parent_path());
   ASSERT_TRUE(with_unity) << with_unity.error().text;
@@ -263,6 +266,53 @@ TEST_F(PublishCommandsTest, ConfigWritesWhatTheLaunchersReaderAccepts) {
   EXPECT_EQ(with_unity->unity_game, "StarfallVR.exe");
   EXPECT_EQ(with_unity->feed, "https://example.com/feed.json");
   EXPECT_TRUE(with_unity->args.empty());
+}
+
+TEST_F(PublishCommandsTest, ConfigTakesThePublicKeyAloneWithLinksAndBaselineAndNeverOverwrites) {
+  const fs::path file = folder_.path() / "game" / "launcher.json";
+  fs::create_directories(file.parent_path());
+  const auto openssl = platform::find_program("openssl");
+  ASSERT_TRUE(openssl) << "the openssl program is needed";
+  const fs::path pem = folder_.path() / "public.pem";
+  ASSERT_EQ(run(*openssl, {"pkey", "-in", key_file().string(), "-pubout", "-out", pem.string()})
+                .exit_code,
+            0);
+  folder_.write("public.txt", public_hex_ + "\n");
+  const std::string manifest = "https://dl.example.com/updates/live/manifest.json";
+  const auto config_with = [&](const std::string& public_key, std::vector<std::string> extra) {
+    std::vector<std::string> arguments = {"config",       "--manifest", manifest,
+                                          "--public-key", public_key,   "--game",
+                                          "S.exe",        "--out",      file.string()};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    return run(kPublisher, arguments);
+  };
+
+  const auto first = config_with(
+      public_hex_, {"--links", "discord=https://discord.gg/s,site=", "--baseline", "7"});
+  ASSERT_EQ(first.exit_code, 0) << first.errors;
+  const std::string written = folder_.read("game/launcher.json");
+  const auto read = parse_config(written, file.parent_path());
+  ASSERT_TRUE(read) << read.error().text;
+  EXPECT_EQ(encode_hex(read->public_key.data(), 32), public_hex_);
+  EXPECT_EQ(read->baseline, 7u);
+  const LauncherLinks links = read_links(file.parent_path(), manifest);
+  EXPECT_EQ(links.discord, "https://discord.gg/s");
+  EXPECT_EQ(links.site, std::nullopt);
+  EXPECT_EQ(links.wiki, "https://dl.example.com/wiki");
+
+  // An existing file is replaced only when asked to.
+  const auto refused = config_with(pem.string(), {});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_NE(refused.errors.find("exists already"), std::string::npos) << refused.errors;
+  EXPECT_EQ(folder_.read("game/launcher.json"), written);
+  for (const fs::path& key : {pem, folder_.path() / "public.txt"}) {
+    const auto replaced = config_with(key.string(), {"--force"});
+    ASSERT_EQ(replaced.exit_code, 0) << replaced.errors;
+    const auto again = parse_config(folder_.read("game/launcher.json"), file.parent_path());
+    ASSERT_TRUE(again) << again.error().text;
+    EXPECT_EQ(encode_hex(again->public_key.data(), 32), public_hex_) << key;
+    EXPECT_EQ(again->baseline, 0u);
+  }
 }
 
 TEST_F(PublishCommandsTest, ConfigRefusesWhatTheLauncherWouldRefuseOrDrop) {
@@ -280,7 +330,19 @@ TEST_F(PublishCommandsTest, ConfigRefusesWhatTheLauncherWouldRefuseOrDrop) {
        "--feed must begin with https://"},
       {{"--manifest", manifest, "--key", key, "--gme", "S.exe"},
        "unknown option for config: --gme; did you mean --game?"},
-      {{"--manifest", manifest, "--game", "S.exe"}, "--key is required"},
+      {{"--manifest", manifest, "--game", "S.exe"}, "config needs either --public-key"},
+      {{"--manifest", manifest, "--key", key, "--public-key", key, "--game", "S.exe"},
+       "config needs either --public-key"},
+      {{"--manifest", manifest, "--public-key", key, "--game", "S.exe"},
+       "holds a private key; --public-key takes the public key only"},
+      {{"--manifest", manifest, "--public-key", "abcd", "--game", "S.exe"},
+       "--public-key abcd is neither 64 hexadecimal digits nor a file"},
+      {{"--manifest", manifest, "--key", key, "--game", "S.exe", "--links", "forum=https://a.b/"},
+       "\"forum=https://a.b/\" is not one"},
+      {{"--manifest", manifest, "--key", key, "--game", "S.exe", "--links", "wiki=http://a.b/"},
+       "--links wiki=http://a.b/: a button's address"},
+      {{"--manifest", manifest, "--key", key, "--game", "S.exe", "--baseline", "1.5"},
+       "--baseline must be a whole number"},
   };
   for (const auto& [arguments, message] : cases) {
     std::vector<std::string> all = {"config", "--out", file.string()};
@@ -292,7 +354,7 @@ TEST_F(PublishCommandsTest, ConfigRefusesWhatTheLauncherWouldRefuseOrDrop) {
   }
 }
 
-TEST_F(PublishCommandsTest, PruneRemovesOnlyWhatTheManifestDoesNotListAfterAsking) {
+TEST_F(PublishCommandsTest, PruneWithKeepOneRemovesWhatTheManifestDoesNotListAfterAsking) {
   publish_first();
   const fs::path old_small = stored("small.dll");
   folder_.write("src/small.dll", "second");
@@ -303,14 +365,14 @@ TEST_F(PublishCommandsTest, PruneRemovesOnlyWhatTheManifestDoesNotListAfterAskin
   folder_.write("out/native/zz/leftover.tmp", "half a copy");
 
   // Without a terminal answer and without --yes nothing goes.
-  const auto asked = run(kPublisher, {"prune", out().string()});
+  const auto asked = run(kPublisher, {"prune", out().string(), "--keep", "1"});
   EXPECT_EQ(asked.exit_code, 1);
   EXPECT_NE(asked.output.find("2 file(s)"), std::string::npos) << asked.output;
   EXPECT_NE(asked.output.find("nothing removed"), std::string::npos) << asked.output;
   EXPECT_TRUE(fs::exists(old_small));
 
-  const auto answered =
-      run("/bin/sh", {"-c", "echo yes | \"$0\" prune \"$1\"", kPublisher.string(), out().string()});
+  const auto answered = run("/bin/sh", {"-c", "echo yes | \"$0\" prune \"$1\" --keep 1",
+                                        kPublisher.string(), out().string()});
   EXPECT_EQ(answered.exit_code, 0) << answered.errors;
   EXPECT_NE(answered.output.find("removed 2 file(s)"), std::string::npos) << answered.output;
   EXPECT_FALSE(fs::exists(old_small));
@@ -318,7 +380,7 @@ TEST_F(PublishCommandsTest, PruneRemovesOnlyWhatTheManifestDoesNotListAfterAskin
   const auto still_good = verify(public_hex_);
   EXPECT_EQ(still_good.exit_code, 0) << still_good.errors;
 
-  const auto again = run(kPublisher, {"prune", out().string(), "--yes"});
+  const auto again = run(kPublisher, {"prune", out().string(), "--yes", "--keep", "1"});
   EXPECT_EQ(again.exit_code, 0);
   EXPECT_NE(again.output.find("nothing to remove"), std::string::npos) << again.output;
 

@@ -48,6 +48,11 @@ TEST_F(PublishTest, KeygenWritesAPrivateKeyOnlyItsOwnerReadsAndPrintsThePublicKe
   EXPECT_EQ(again.exit_code, 1);
   EXPECT_NE(again.errors.find("already exists"), std::string::npos) << again.errors;
   EXPECT_EQ(folder_.read("publisher.pem"), pem);
+
+  const auto nowhere = run(kPublisher, {"keygen", "--out", (folder_.path() / "no/k.pem").string()});
+  EXPECT_EQ(nowhere.exit_code, 1);
+  EXPECT_NE(nowhere.errors.find("k.pem: No such file or directory (the folder "), std::string::npos)
+      << nowhere.errors;
 }
 
 TEST_F(PublishTest, FlatReleasePassesTheLaunchersCheckAndStoresEveryFileAndPiece) {
@@ -320,34 +325,18 @@ TEST_F(PublishTest, RefusesAnOutputFolderInsideTheSource) {
 TEST_F(PublishTest, HelpDocumentsEveryOption) {
   const auto help = run(kPublisher, {"--help"});
   EXPECT_EQ(help.exit_code, 0);
-  for (const char* option : {"keygen",
-                             "pubkey",
-                             "release",
-                             "verify",
-                             "config",
-                             "prune",
-                             "--key",
-                             "--src",
-                             "--out",
-                             "--version",
-                             "--package",
-                             "--game",
-                             "--launcher",
-                             "--layout tree",
-                             "--chunk",
-                             "--dev",
-                             "--dry-run",
-                             "--force",
-                             "--public-key",
-                             "--manifest",
-                             "--unity-manifest",
-                             "--args",
-                             "--yes",
-                             "1048576",
-                             "134217728",
-                             "8388608",
-                             "2147483648",
-                             "docs/publishing.md"}) {
+  for (const char* option : {"keygen",       "pubkey",        "release",
+                             "verify",       "config",        "prune",
+                             "--key",        "--src",         "--out",
+                             "--version",    "--package",     "--game",
+                             "--launcher",   "--layout tree", "--chunk",
+                             "--dev",        "--dry-run",     "--force",
+                             "--public-key", "--manifest",    "--unity-manifest",
+                             "--args",       "--yes",         "1048576",
+                             "134217728",    "8388608",       "2147483648",
+                             "promote",      "feed check",    "--rotate-key",
+                             "--live",       "--sample",      "--keep",
+                             "--links",      "--baseline",    "docs/publishing.md"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   const auto wrong = run(kPublisher, {"relase"});

@@ -41,8 +41,10 @@ std::string usage_text() {
   return R"(quarnel-devserver --root DIR [--port N] [--faults FILE]
 
 Serves the files below DIR on 127.0.0.1 for GET and HEAD, with single byte ranges (206, or 416
-when the range cannot be satisfied). Paths that would leave DIR are not found. The first line
-of standard output is the port; --port 0 (the default) picks a free one.
+when the range cannot be satisfied). Paths that would leave DIR are not found. Every file comes
+with the Cache-Control an update server should send: "no-cache" for .../manifest.json,
+"public, max-age=31536000, immutable" below a native/ folder, "max-age=300" otherwise. The
+first line of standard output is the port; --port 0 (the default) picks a free one.
 
 GET /__stats answers a JSON object of the number of requests per path so far.
 

@@ -110,6 +110,14 @@ std::optional<Fault> fault_for(const ServedSite& site, const std::string& path,
   return found->second;
 }
 
+// What docs/publishing.md asks of an update server: the manifest never stored by a cache,
+// the content-named files for good, anything else briefly.
+std::string cache_control_for(const std::string& path) {
+  if (path.ends_with("/manifest.json")) return "no-cache";
+  if (path.find("/native/") != std::string::npos) return "public, max-age=31536000, immutable";
+  return "max-age=300";
+}
+
 void serve_file(ServedSite& site, const httplib::Request& request, httplib::Response& response) {
   const std::uint64_t number = site.log.record(request.path);
   const std::optional<Fault> fault = fault_for(site, request.path, number);
@@ -127,6 +135,7 @@ void serve_file(ServedSite& site, const httplib::Request& request, httplib::Resp
     response.status = 404;
     return;
   }
+  response.set_header("Cache-Control", cache_control_for(request.path));
   std::uint64_t size = full_size;
   if (fault && fault->kind == Fault::Kind::short_body) size -= std::min(size, fault->value);
 

@@ -14,13 +14,13 @@ enum class Takes { value, nothing, the_rest };
 
 struct CommandSpec {
   std::map<std::string, Takes> options;
-  bool takes_folder = false;  // one DIR argument besides the options
+  std::vector<std::string> operands;  // the names of the arguments besides the options
 };
 
 const std::map<std::string, CommandSpec>& command_specs() {
   static const std::map<std::string, CommandSpec> kSpecs = {
-      {"keygen", {{{"--out", Takes::value}}}},
-      {"pubkey", {{{"--key", Takes::value}}}},
+      {"keygen", {{{"--out", Takes::value}}, {}}},
+      {"pubkey", {{{"--key", Takes::value}}, {}}},
       {"release",
        {{{"--key", Takes::value},
          {"--src", Takes::value},
@@ -33,8 +33,14 @@ const std::map<std::string, CommandSpec>& command_specs() {
          {"--chunk", Takes::value},
          {"--dev", Takes::nothing},
          {"--dry-run", Takes::nothing},
-         {"--force", Takes::nothing}}}},
-      {"verify", {{{"--public-key", Takes::value}}, true}},
+         {"--force", Takes::nothing},
+         {"--rotate-key", Takes::nothing},
+         {"--live", Takes::value}},
+        {}}},
+      {"verify", {{{"--public-key", Takes::value}, {"--sample", Takes::value}}, {"DIR or URL"}}},
+      {"promote",
+       {{{"--rotate-key", Takes::nothing}, {"--force", Takes::nothing}}, {"STAGING", "LIVE"}}},
+      {"feed", {{}, {"check", "FILE or URL"}}},
       {"config",
        {{{"--manifest", Takes::value},
          {"--key", Takes::value},
@@ -43,8 +49,13 @@ const std::map<std::string, CommandSpec>& command_specs() {
          {"--unity-game", Takes::value},
          {"--feed", Takes::value},
          {"--out", Takes::value},
-         {"--args", Takes::the_rest}}}},
-      {"prune", {{{"--yes", Takes::nothing}}, true}},
+         {"--public-key", Takes::value},
+         {"--links", Takes::value},
+         {"--baseline", Takes::value},
+         {"--force", Takes::nothing},
+         {"--args", Takes::the_rest}},
+        {}}},
+      {"prune", {{{"--yes", Takes::nothing}, {"--keep", Takes::value}}, {"DIR"}}},
   };
   return kSpecs;
 }
@@ -52,7 +63,7 @@ const std::map<std::string, CommandSpec>& command_specs() {
 struct Arguments {
   std::map<std::string, std::string> options;
   std::vector<std::string> rest;  // everything after --args
-  std::optional<std::string> folder;
+  std::vector<std::string> operands;
 };
 
 template <class Map>
@@ -69,8 +80,8 @@ Result<Arguments, std::string> collect(const std::string& command, const Command
     const std::string& name = arguments[i];
     const auto option = spec.options.find(name);
     if (option == spec.options.end()) {
-      if (!name.starts_with("-") && spec.takes_folder && !collected.folder) {
-        collected.folder = name;
+      if (!name.starts_with("-") && collected.operands.size() < spec.operands.size()) {
+        collected.operands.push_back(name);
         continue;
       }
       if (!name.starts_with("-")) return fail("unexpected argument for " + command + ": " + name);
@@ -91,7 +102,9 @@ Result<Arguments, std::string> collect(const std::string& command, const Command
     if (i + 1 >= arguments.size()) return fail(name + " needs a value");
     collected.options[name] = arguments[++i];
   }
-  if (spec.takes_folder && !collected.folder) return fail(command + " needs the folder DIR");
+  if (collected.operands.size() < spec.operands.size()) {
+    return fail(command + " needs " + spec.operands[collected.operands.size()]);
+  }
   return collected;
 }
 
@@ -164,12 +177,21 @@ Result<Command, std::string> parse_release(const Arguments& given) {
   release.dev = given.options.contains("--dev");
   release.dry_run = given.options.contains("--dry-run");
   release.force = given.options.contains("--force");
+  release.rotate_key = given.options.contains("--rotate-key");
+  if (const auto live = optional_value(given, "--live")) release.live = *live;
   return Command(std::move(release));
 }
 
 Result<Command, std::string> parse_verify(const Arguments& given) {
   VerifyCommand verify;
-  verify.folder = *given.folder;
+  verify.target = given.operands[0];
+  if (given.options.contains("--sample")) {
+    const auto sample = number(given, "--sample");
+    if (!sample || sample.value() < 1) {
+      return fail(std::string("--sample must be a number of pieces, 1 or more"));
+    }
+    verify.sample = sample.value();
+  }
   const auto hex = required(given, "--public-key");
   if (!hex) return fail(hex.error() + " (the 64 hexadecimal digits that keygen printed)");
   const auto bytes = decode_hex(hex.value());
@@ -180,6 +202,31 @@ Result<Command, std::string> parse_verify(const Arguments& given) {
   return Command(verify);
 }
 
+// NAME=URL pairs joined with ",": discord=https://...,wiki=https://...
+Result<std::map<std::string, std::string>, std::string> parse_links(const std::string& text) {
+  static const std::vector<std::string> kNames = {"discord", "signup", "site", "wiki"};
+  std::map<std::string, std::string> links;
+  for (std::size_t start = 0; start <= text.size();) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string pair = text.substr(start, end - start);
+    const std::size_t equals = pair.find('=');
+    const std::string name = pair.substr(0, equals);
+    if (equals == std::string::npos ||
+        std::find(kNames.begin(), kNames.end(), name) == kNames.end()) {
+      return fail(
+          "--links takes NAME=URL pairs joined with \",\", NAME one of discord, site, "
+          "wiki and signup; \"" +
+          pair + "\" is not one" + did_you_mean(name, kNames));
+    }
+    if (!links.emplace(name, pair.substr(equals + 1)).second) {
+      return fail("--links names " + name + " twice");
+    }
+    start = end + 1;
+  }
+  return links;
+}
+
 Result<Command, std::string> parse_config(const Arguments& given) {
   ConfigCommand config;
   if (auto texts = fill_required<std::string>(
@@ -187,11 +234,27 @@ Result<Command, std::string> parse_config(const Arguments& given) {
       !texts) {
     return fail(texts.error());
   }
-  if (auto paths = fill_required<std::filesystem::path>(
-          given, {{"--key", &config.key}, {"--out", &config.out}});
-      !paths) {
-    return fail(paths.error());
+  const auto out = required(given, "--out");
+  if (!out) return fail(out.error());
+  config.out = out.value();
+  if (const auto key = optional_value(given, "--key")) config.key = *key;
+  config.public_key = optional_value(given, "--public-key");
+  if (config.key.has_value() == config.public_key.has_value()) {
+    return fail(std::string(
+        "config needs either --public-key (64 hexadecimal digits, or a file holding the public "
+        "key) or --key (the private key file)"));
   }
+  if (const auto links = optional_value(given, "--links")) {
+    auto parsed = parse_links(*links);
+    if (!parsed) return fail(parsed.error());
+    config.links = std::move(parsed).value();
+  }
+  if (given.options.contains("--baseline")) {
+    const auto baseline = number(given, "--baseline");
+    if (!baseline) return fail(baseline.error());
+    config.baseline = baseline.value();
+  }
+  config.force = given.options.contains("--force");
   config.unity_manifest = optional_value(given, "--unity-manifest");
   config.unity_game = optional_value(given, "--unity-game");
   config.feed = optional_value(given, "--feed");
@@ -199,12 +262,34 @@ Result<Command, std::string> parse_config(const Arguments& given) {
   return Command(std::move(config));
 }
 
+Result<Command, std::string> parse_prune(const Arguments& given) {
+  PruneCommand prune{given.operands[0], given.options.contains("--yes")};
+  if (given.options.contains("--keep")) {
+    const auto keep = number(given, "--keep");
+    if (!keep || keep.value() < 1 || keep.value() > 1000) {
+      return fail(std::string("--keep must be a number of releases from 1 to 1000"));
+    }
+    prune.keep = static_cast<std::size_t>(keep.value());
+  }
+  return Command(prune);
+}
+
 Result<Command, std::string> parse_command(const std::string& command, const Arguments& given) {
   if (command == "release") return parse_release(given);
   if (command == "verify") return parse_verify(given);
   if (command == "config") return parse_config(given);
-  if (command == "prune")
-    return Command(PruneCommand{*given.folder, given.options.contains("--yes")});
+  if (command == "prune") return parse_prune(given);
+  if (command == "promote") {
+    return Command(PromoteCommand{given.operands[0], given.operands[1],
+                                  given.options.contains("--rotate-key"),
+                                  given.options.contains("--force")});
+  }
+  if (command == "feed") {
+    if (given.operands[0] != "check") {
+      return fail("unknown feed command: " + given.operands[0] + " (feed check FILE or URL)");
+    }
+    return Command(FeedCheckCommand{given.operands[1]});
+  }
   if (command == "pubkey") {
     const auto key = required(given, "--key");
     if (!key) return fail(key.error());
@@ -245,11 +330,14 @@ Usage:
   quarnel-publish pubkey --key KEYFILE
   quarnel-publish release --key KEYFILE --src DIR --out DIR --version N --package N
                           --game NAME [--launcher NAME] [--layout tree] [--chunk BYTES] [--dev]
-                          [--dry-run] [--force]
-  quarnel-publish verify DIR --public-key HEX
-  quarnel-publish config --manifest URL --key KEYFILE --game NAME --out FILE
-                         [--unity-manifest URL] [--unity-game NAME] [--feed URL] [--args ARG...]
-  quarnel-publish prune DIR [--yes]
+                          [--live DIR] [--rotate-key] [--dry-run] [--force]
+  quarnel-publish promote STAGING LIVE [--rotate-key] [--force]
+  quarnel-publish verify DIR|URL --public-key HEX [--sample N]
+  quarnel-publish config --manifest URL (--public-key HEX|FILE | --key KEYFILE) --game NAME
+                         --out FILE [--unity-manifest URL] [--unity-game NAME] [--feed URL]
+                         [--links NAME=URL,...] [--baseline N] [--force] [--args ARG...]
+  quarnel-publish prune DIR [--keep N] [--yes]
+  quarnel-publish feed check FILE|URL
   quarnel-publish --help
 
 docs/publishing.md walks through publishing a game from the first key to players updating.
@@ -283,6 +371,11 @@ release
                    release DIR holds now, but write nothing
   --force          publish even a version at or below the one DIR holds now (players who
                    have the higher version keep it and get nothing)
+  --live DIR       --out is a staging folder that will be promoted to the live folder DIR:
+                   the version and the key are checked against DIR as well
+  --rotate-key     sign with another key than the one that signed DIR/manifest.json (or the
+                   --live folder's); without it such a release is refused, since installed
+                   launchers that hold the old key would refuse it
 
   Rules: the flat layout takes at most 64 files named with letters, digits, "-", "." and "_"
   (1 to 64 characters, first a letter or digit) ending in .exe, .dll or .pack; the tree takes
@@ -292,29 +385,59 @@ release
   names (CON, NUL, COM1, ...) are refused. A release that breaks a rule is refused with the
   rule and nothing is written; files are stored before manifest.json, which is written last.
 
+promote
+  STAGING          a folder that release wrote (with --live LIVE) and testers checked
+  LIVE             the folder players update from
+  --rotate-key     as for release: accept a release signed by another key than LIVE's
+  --force          as for release: accept a version at or below the one LIVE holds
+  Checks the staged release whole and against LIVE (version and key), copies its files into
+  LIVE/native, then writes LIVE/manifest.json last, and verifies LIVE. Files of earlier
+  releases stay, so players still downloading one can finish.
+
 verify
   DIR              a published folder (the --out of release), before or after upload
+  URL              or the address that serves it (https://HOST/updates/live/, or the address
+                   of its manifest.json): checked as a player's launcher fetches it, with curl
   --public-key HEX the public key launcher.json carries
-  Checks the signature and that every listed file and piece is in DIR/native with its
-  SHA-256. Exit code 0 when all is well; 1 with one line per problem otherwise.
+  --sample N       for a URL: fetch N pieces spread over the release instead of all of them
+  Checks the signature and that every listed file and piece is there with its SHA-256. For a
+  URL also: every file answers a HEAD request with its size, pieces come back as the byte
+  ranges asked for (206), manifest.json is served with Cache-Control: no-cache and not from a
+  stale cache, and native/ with a long cache. Exit code 0 when all is well; 1 with one line
+  per problem otherwise.
 
 config
   --manifest URL   the address of the main client's manifest.json (https://, or plain http to
                    127.0.0.1 or localhost for tests)
-  --key KEYFILE    the private key; its public half is written as "public_key"
+  --public-key HEX|FILE  the public key written as "public_key": 64 hexadecimal digits, or a
+                   file holding them or a PEM public key
+  --key KEYFILE    or the private key, whose public half is written
   --game NAME      the game program (the --game of your releases)
   --unity-manifest URL  the Unity client's manifest.json (default: derived from --manifest)
   --unity-game NAME     the Unity client's program (default VormiUnity.exe)
   --feed URL       the news feed (default: derived from --manifest)
+  --links NAME=URL,...  the main window's buttons, NAME one of discord, site, wiki and
+                   signup; NAME= with no address hides that button
+  --baseline N     the lowest version the launcher accepts, even on a new install
   --args ARG...    arguments given to the game; every argument after --args is taken
   --out FILE       where to write launcher.json; it is checked with the launcher's own reader
                    first
+  --force          replace FILE when it exists (without it an existing FILE is refused)
 
 prune
   DIR              a published folder
+  --keep N         keep the files of the N newest releases DIR has served (default 2: the
+                   current one and the one before, whose players may still be downloading)
   --yes            remove without asking
-  Removes the files under DIR/native that DIR/manifest.json does not list, after asking on
-  the terminal. Prune only once every player can have fetched the new manifest.json.
+  Removes the files under DIR/native that none of the kept releases lists, after asking on
+  the terminal. release and promote keep a copy of every manifest.json they write in
+  DIR/history (stay local; never upload it), which is how prune knows earlier releases.
+
+feed check
+  FILE|URL         a news feed document, or its address
+  Reads it with the launcher's own reader and prints what the window shows in Portuguese and
+  in English; each entry or part the window drops is a line on standard error, and the exit
+  code is then 1.
 
 Exit codes: 0 success, 1 failure (the reason on standard error).
 )";

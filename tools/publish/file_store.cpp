@@ -49,11 +49,21 @@ Result<void, std::string> store_files(const fs::path& out, const std::vector<Sou
   return {};
 }
 
-Result<void, std::string> write_manifest(const fs::path& out, const std::string& envelope) {
-  const fs::path target = out / "manifest.json";
-  const auto written = platform::replace_file_atomically(target, envelope);
-  if (!written)
-    return fail("cannot write " + target.string() + ": " + system_text(written.error().error));
+fs::path history_folder(const fs::path& out) { return out / "history"; }
+
+Result<void, std::string> write_manifest(const fs::path& out, const std::string& envelope,
+                                         std::uint64_t version) {
+  const fs::path history = history_folder(out);
+  std::error_code error;
+  fs::create_directories(history, error);
+  if (error) return fail("cannot create " + history.string() + ": " + system_text(error));
+  for (const fs::path& target :
+       {history / (std::to_string(version) + ".json"), out / "manifest.json"}) {
+    const auto written = platform::replace_file_atomically(target, envelope);
+    if (!written) {
+      return fail("cannot write " + target.string() + ": " + system_text(written.error().error));
+    }
+  }
   return {};
 }
 

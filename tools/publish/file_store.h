@@ -18,8 +18,13 @@ std::filesystem::path stored_file_path(const std::filesystem::path& out, const s
 Result<void, std::string> store_files(const std::filesystem::path& out,
                                       const std::vector<SourceFile>& files);
 
-// manifest.json, replaced in one step so a server never hands out half of it.
+// The local record of the releases a folder has served: history/VERSION.json, a copy of each
+// manifest.json. It stays with the publisher; prune reads it to keep earlier releases.
+std::filesystem::path history_folder(const std::filesystem::path& out);
+
+// manifest.json, replaced in one step so a server never hands out half of it, after its copy
+// went into the history.
 Result<void, std::string> write_manifest(const std::filesystem::path& out,
-                                         const std::string& envelope);
+                                         const std::string& envelope, std::uint64_t version);
 
 }  // namespace quarnel::publish

@@ -3,9 +3,12 @@
 #include <openssl/err.h>
 #include <openssl/pem.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "common/file_text.h"
+#include "common/text.h"
+#include "common/utf8.h"
 
 namespace quarnel::publish {
 namespace {
@@ -56,6 +59,13 @@ std::string unusable_key_text(const std::filesystem::path& file, const std::stri
          "-----BEGIN PRIVATE KEY-----)";
 }
 
+std::string creation_hint(const std::filesystem::path& file, const std::error_code& reason) {
+  if (reason == std::errc::no_such_file_or_directory) {
+    return " (the folder " + file.parent_path().string() + " does not exist; make it first)";
+  }
+  return "";
+}
+
 // Publishing runs unattended: an encrypted key is refused instead of asking for a passphrase.
 int no_passphrase(char*, int, int, void*) { return 0; }
 
@@ -104,7 +114,12 @@ Result<void, std::string> SigningKey::save_new(const std::filesystem::path& file
     return fail("cannot write the key " + file.string() + ": " + reason);
   };
   std::ofstream out(file, std::ios::binary);
-  if (!out) return fail("cannot create the key " + file.string());
+  if (!out) {
+    // The stream keeps no reason of its own; the system's is still in errno.
+    const std::error_code reason(errno, std::generic_category());
+    return fail("cannot create the key " + file.string() + ": " + system_text(reason) +
+                creation_hint(file, reason));
+  }
   // Restricted before the secret goes in.
   std::filesystem::permissions(
       file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
@@ -136,6 +151,59 @@ Ed25519Signature SigningKey::sign(std::string_view message) const {
     signature.fill(0);
   }
   return signature;
+}
+
+namespace {
+
+std::optional<Ed25519PublicKey> hex_public_key(std::string_view text) {
+  const auto bytes = decode_hex(text);
+  Ed25519PublicKey key{};
+  if (!bytes || bytes->size() != key.size()) return std::nullopt;
+  std::copy(bytes->begin(), bytes->end(), key.begin());
+  return key;
+}
+
+std::optional<Ed25519PublicKey> pem_public_key(const std::string& text) {
+  const std::unique_ptr<BIO, BioFree> bio(
+      BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
+  EVP_PKEY* read = bio ? PEM_read_bio_PUBKEY(bio.get(), nullptr, no_passphrase, nullptr) : nullptr;
+  ERR_clear_error();
+  if (read == nullptr) return std::nullopt;
+  const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> owned(read, EVP_PKEY_free);
+  Ed25519PublicKey key{};
+  std::size_t length = key.size();
+  if (EVP_PKEY_get_base_id(read) != EVP_PKEY_ED25519 ||
+      EVP_PKEY_get_raw_public_key(read, key.data(), &length) != 1 || length != key.size()) {
+    return std::nullopt;
+  }
+  return key;
+}
+
+}  // namespace
+
+Result<Ed25519PublicKey, std::string> read_public_key(const std::string& hex_or_file) {
+  if (const auto key = hex_public_key(hex_or_file)) return *key;
+  const auto text = read_file_text(hex_or_file, kMaxKeyFile);
+  if (!text) {
+    return fail("--public-key " + hex_or_file +
+                " is neither 64 hexadecimal digits nor a file that can be read (" +
+                system_text(text.error()) + ")");
+  }
+  if (const auto key = hex_public_key(trim(text.value()))) return *key;
+  if (const auto key = pem_public_key(text.value())) return *key;
+  if (text->find("PRIVATE KEY-----") != std::string::npos) {
+    return fail(hex_or_file +
+                " holds a private key; --public-key takes the public key only (quarnel-publish "
+                "pubkey --key " +
+                hex_or_file + " prints it), or pass the private key with --key");
+  }
+  return fail(hex_or_file +
+              " holds neither 64 hexadecimal digits nor an Ed25519 public key in PEM");
+}
+
+std::string public_key_hex(const SigningKey& key) {
+  const auto public_key = key.public_key();
+  return encode_hex(public_key.data(), public_key.size());
 }
 
 }  // namespace quarnel::publish

@@ -32,4 +32,11 @@ class SigningKey {
   std::shared_ptr<EVP_PKEY> key_;
 };
 
+// A public key given as 64 hexadecimal digits, or as a file holding them or a PEM public key
+// (openssl pkey -pubout writes one); no private key is needed.
+Result<Ed25519PublicKey, std::string> read_public_key(const std::string& hex_or_file);
+
+// The public key as launcher.json carries it: 64 lower-case hexadecimal digits.
+std::string public_key_hex(const SigningKey& key);
+
 }  // namespace quarnel::publish

@@ -4,6 +4,7 @@
 #include "common/json.h"
 #include "common/text.h"
 #include "config/launcher_config.h"
+#include "config/launcher_links.h"
 #include "keys.h"
 #include "platform/atomic_file.h"
 
@@ -27,6 +28,15 @@ Result<void, std::string> check_options(const ConfigCommand& config) {
   if (config.unity_game && !is_plain_exe_name(*config.unity_game)) {
     return fail("--unity-game " + *config.unity_game + kNameRule);
   }
+  for (const auto& [name, link] : config.links) {
+    if (!link.empty() && !passes_link_rule(link)) {
+      return fail("--links " + name + "=" + link +
+                  ": a button's address is at most 300 ASCII characters without blanks and begins "
+                  "with https:// (plain http only to 127.0.0.1 or localhost); leave it empty "
+                  "(" +
+                  name + "=) to hide the button");
+    }
+  }
   return {};
 }
 
@@ -36,9 +46,17 @@ Result<void, std::string> check_read_back(const ConfigCommand& config, const Lau
                     read.args == config.args &&
                     (!config.unity_manifest || read.unity_manifest == config.unity_manifest) &&
                     (!config.feed || read.feed == config.feed) &&
-                    (!config.unity_game || read.unity_game == *config.unity_game);
+                    (!config.unity_game || read.unity_game == *config.unity_game) &&
+                    read.baseline == config.baseline.value_or(0);
   if (!same) return fail(std::string("the launcher would read these settings otherwise"));
   return {};
+}
+
+Result<Ed25519PublicKey, std::string> configured_public_key(const ConfigCommand& config) {
+  if (config.public_key) return read_public_key(*config.public_key);
+  const auto key = SigningKey::load(*config.key);
+  if (!key) return fail(key.error());
+  return key->public_key();
 }
 
 std::string described(const std::optional<std::string>& address, bool given) {
@@ -58,6 +76,12 @@ Result<std::string, std::string> launcher_settings_text(const ConfigCommand& con
   if (config.unity_manifest) document["unity_manifest"] = *config.unity_manifest;
   if (config.unity_game) document["unity_game"] = *config.unity_game;
   if (config.feed) document["feed"] = *config.feed;
+  if (config.baseline) document["baseline"] = *config.baseline;
+  if (!config.links.empty()) {
+    Json links = Json::object();
+    for (const auto& [name, link] : config.links) links[name] = link;
+    document["links"] = links;
+  }
   std::string text = document.dump(1) + "\n";
 
   const auto read = parse_config(text, config.out.parent_path());
@@ -67,11 +91,17 @@ Result<std::string, std::string> launcher_settings_text(const ConfigCommand& con
 }
 
 Result<std::string, std::string> write_launcher_settings(const ConfigCommand& config) {
-  const auto key = SigningKey::load(config.key);
-  if (!key) return fail(key.error());
-  const auto public_key = key->public_key();
-  const auto text =
-      launcher_settings_text(config, encode_hex(public_key.data(), public_key.size()));
+  std::error_code error;
+  if (!config.force &&
+      std::filesystem::exists(std::filesystem::symlink_status(config.out, error))) {
+    return fail(config.out.string() +
+                " exists already; config writes every setting anew and would drop what it holds "
+                "beyond the options given: write it elsewhere, or pass --force to replace it");
+  }
+  const auto public_key = configured_public_key(config);
+  if (!public_key) return fail(public_key.error());
+  const auto text = launcher_settings_text(
+      config, encode_hex(public_key.value().data(), public_key.value().size()));
   if (!text) return fail(text.error());
   const auto read = parse_config(text.value(), config.out.parent_path());
   if (!read) return fail("the launcher would refuse these settings: " + read.error().text);
@@ -81,6 +111,7 @@ Result<std::string, std::string> write_launcher_settings(const ConfigCommand& co
   std::string summary = "wrote " + config.out.string() + "\n";
   summary += "manifest: " + read->manifest + "\n";
   summary += "game: " + read->game + "\n";
+  if (read->baseline > 0) summary += "baseline: " + std::to_string(read->baseline) + "\n";
   summary += "news feed: " + described(read->feed, config.feed.has_value()) + "\n";
   summary += "Unity client manifest: " +
              described(read->unity_manifest, config.unity_manifest.has_value()) + "\n";

@@ -23,8 +23,16 @@ struct PublishedManifest {
 
 std::filesystem::path manifest_path(const std::filesystem::path& folder);
 
-// Reads folder/manifest.json; nothing when the folder has none. The error says why the file
-// is not a manifest at all.
+// A manifest's text as its envelope says; `name` names it in the error.
+Result<PublishedManifest, std::string> parse_published_manifest(std::string text,
+                                                                const std::string& name);
+
+// Reads a manifest file; nothing when there is none. The error says why the file is not a
+// manifest at all.
+Result<std::optional<PublishedManifest>, std::string> read_manifest_file(
+    const std::filesystem::path& path);
+
+// folder/manifest.json.
 Result<std::optional<PublishedManifest>, std::string> read_published_manifest(
     const std::filesystem::path& folder);
 
@@ -34,7 +42,14 @@ struct CurrentRelease {
   std::uint64_t version = 0;
   NativePayload native;
   FileLayout layout = FileLayout::flat;
+  // The public key (lower-case hex) that the envelope names and whose signature verifies;
+  // nothing when the signature does not hold under the key it names.
+  std::optional<std::string> signer;
 };
+
+// The release of one manifest file; nothing when there is no such file.
+Result<std::optional<CurrentRelease>, std::string> read_release_file(
+    const std::filesystem::path& path);
 
 // Nothing when the folder holds no manifest.json yet.
 Result<std::optional<CurrentRelease>, std::string> read_current_release(

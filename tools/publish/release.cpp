@@ -46,6 +46,30 @@ Result<std::optional<CurrentRelease>, std::string> current_release(const Release
   return fail(current.error() + ": move it away, or pass --force to replace it");
 }
 
+// The live folder that a staging folder (--out) will be promoted to.
+Result<std::optional<CurrentRelease>, std::string> live_release(const ReleaseCommand& release) {
+  if (!release.live) return std::optional<CurrentRelease>();
+  auto live = read_current_release(*release.live);
+  if (!live) return fail(live.error() + " (--live)");
+  return live;
+}
+
+// The version and key guards against --out, and against the live folder when --out stages.
+Result<void, std::string> check_folders(const ReleaseCommand& release,
+                                        const std::optional<CurrentRelease>& current,
+                                        const std::optional<CurrentRelease>& live,
+                                        const std::string& key_hex, const NativePayload* list) {
+  NextRelease next{release.out.string(), release.version, release.layout, release.force, list};
+  if (auto guard = check_against_current(next, current); !guard) return guard;
+  if (auto guard = check_signing_key(next.folder, current, key_hex, release.rotate_key); !guard) {
+    return guard;
+  }
+  if (!release.live) return {};
+  next.folder = release.live->string();
+  if (auto guard = check_against_current(next, live); !guard) return guard;
+  return check_signing_key(next.folder, live, key_hex, release.rotate_key);
+}
+
 std::string summary(const ReleaseCommand& release, const std::optional<CurrentRelease>& current,
                     const NativePayload& next) {
   std::uint64_t bytes = 0;
@@ -81,7 +105,11 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
   }
   const auto current = current_release(release);
   if (!current) return fail(current.error());
-  if (auto guard = check_against_current(release, current.value(), nullptr); !guard) {
+  const auto live = live_release(release);
+  if (!live) return fail(live.error());
+  const std::string key_hex = public_key_hex(key.value());
+  if (auto guard = check_folders(release, current.value(), live.value(), key_hex, nullptr);
+      !guard) {
     return fail(guard.error());
   }
 
@@ -90,7 +118,8 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
   }
   const auto next = read_as_launcher(release, files.value());
   if (!next) return fail(next.error());
-  if (auto guard = check_against_current(release, current.value(), &next.value()); !guard) {
+  if (auto guard = check_folders(release, current.value(), live.value(), key_hex, &next.value());
+      !guard) {
     return fail(guard.error());
   }
 
@@ -103,7 +132,7 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
     if (auto stored = store_files(release.out, files.value()); !stored) {
       return fail(stored.error());
     }
-    if (auto written = write_manifest(release.out, envelope.value()); !written) {
+    if (auto written = write_manifest(release.out, envelope.value(), release.version); !written) {
       return fail(written.error());
     }
   }

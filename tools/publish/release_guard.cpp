@@ -60,20 +60,19 @@ std::string changes_text(const ReleaseChanges& changes) {
          " files";
 }
 
-Result<void, std::string> check_against_current(const ReleaseCommand& release,
-                                                const std::optional<CurrentRelease>& current,
-                                                const NativePayload* next) {
-  if (!current || release.force) return {};
-  const std::string folder = release.out.string();
-  if (current->layout != release.layout) {
+Result<void, std::string> check_against_current(const NextRelease& next,
+                                                const std::optional<CurrentRelease>& current) {
+  if (!current || next.force) return {};
+  const std::string& folder = next.folder;
+  if (current->layout != next.layout) {
     return fail(folder + " holds " + layout_name(current->layout) + ", and this is " +
-                layout_name(release.layout) +
+                layout_name(next.layout) +
                 ": publish each client to its own folder (updates/live for the main client, "
                 "updates/unity for the Unity client), or pass --force to replace it");
   }
   const std::string now = std::to_string(current->version);
-  const std::string asked = std::to_string(release.version);
-  if (release.version < current->version) {
+  const std::string asked = std::to_string(next.version);
+  if (next.version < current->version) {
     return fail("--version " + asked + " is below version " + now + ", which " + folder +
                 " holds now. Players who have version " + now +
                 " would be told \"The server update (" + asked + ") is older than yours (" + now +
@@ -82,8 +81,8 @@ Result<void, std::string> check_against_current(const ReleaseCommand& release,
                 std::to_string(current->version + 1) + " or higher; --force publishes version " +
                 asked + " anyway");
   }
-  if (release.version == current->version && next != nullptr &&
-      !same_content(*next, current->native)) {
+  if (next.version == current->version && next.list != nullptr &&
+      !same_content(*next.list, current->native)) {
     return fail("version " + now + " is already published in " + folder +
                 " with other content. Players who have it would get the new files under the "
                 "same number, and the two builds could not be told apart: publish them as "
@@ -92,6 +91,21 @@ Result<void, std::string> check_against_current(const ReleaseCommand& release,
                 now);
   }
   return {};
+}
+
+Result<void, std::string> check_signing_key(const std::string& folder,
+                                            const std::optional<CurrentRelease>& current,
+                                            const std::string& key_hex, bool rotate) {
+  if (!current || !current->signer || *current->signer == key_hex || rotate) return {};
+  return fail(folder + "/manifest.json is signed by the key " + *current->signer +
+              ", and this release would be signed by the key " + key_hex +
+              ". Every installed launcher checks with the key in its launcher.json, so players "
+              "would be told \"The update signature does not match. Nothing was installed.\" "
+              "and never update again. Sign with the key that made " +
+              current->signer->substr(0, 8) +
+              "... (quarnel-publish pubkey --key FILE prints a key file's public key); to "
+              "change keys on purpose, with launchers that already hold the new key "
+              "(docs/publishing.md, \"Rotating a key\"), pass --rotate-key");
 }
 
 }  // namespace quarnel::publish

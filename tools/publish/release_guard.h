@@ -25,10 +25,25 @@ ReleaseChanges compare_releases(const std::vector<FileEntry>& before,
 // Lines for people: one per kind of change, naming the files.
 std::string changes_text(const ReleaseChanges& changes);
 
-// Refuses, unless --force, what would strand players: a version below the current one, the
+// The release about to be served from `folder` (as people know it), compared with what that
+// folder serves now.
+struct NextRelease {
+  std::string folder;
+  std::uint64_t version = 0;
+  FileLayout layout = FileLayout::flat;
+  bool force = false;
+  const NativePayload* list = nullptr;  // nothing before the files are hashed
+};
+
+// Refuses, unless forced, what would strand players: a version below the current one, the
 // current version with other content, or the other client's layout in the same folder.
-Result<void, std::string> check_against_current(const ReleaseCommand& release,
-                                                const std::optional<CurrentRelease>& current,
-                                                const NativePayload* next);
+Result<void, std::string> check_against_current(const NextRelease& next,
+                                                const std::optional<CurrentRelease>& current);
+
+// Refuses a signing key other than the one installed launchers check the folder's manifest
+// with, unless the change is deliberate (--rotate-key).
+Result<void, std::string> check_signing_key(const std::string& folder,
+                                            const std::optional<CurrentRelease>& current,
+                                            const std::string& key_hex, bool rotate);
 
 }  // namespace quarnel::publish

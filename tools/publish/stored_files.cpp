@@ -26,10 +26,14 @@ void remove_empty_folders(const fs::path& native) {
 
 }  // namespace
 
-Result<std::vector<StoredFile>, std::string> unlisted_stored_files(const fs::path& folder,
-                                                                   const NativePayload& list) {
+Result<std::vector<StoredFile>, std::string> unlisted_stored_files(
+    const fs::path& folder, const std::vector<const NativePayload*>& lists) {
   std::set<fs::path> listed;
-  for (const FileEntry& entry : list.files) listed.insert(stored_file_path(folder, entry.sha256));
+  for (const NativePayload* list : lists) {
+    for (const FileEntry& entry : list->files) {
+      listed.insert(stored_file_path(folder, entry.sha256));
+    }
+  }
   std::vector<StoredFile> unlisted;
   const fs::path native = folder / "native";
   std::error_code error;

@@ -15,9 +15,9 @@ struct StoredFile {
   std::uint64_t size = 0;
 };
 
-// The files below folder/native that are not the stored copy of a file the list names.
+// The files below folder/native that are not the stored copy of a file one of the lists names.
 Result<std::vector<StoredFile>, std::string> unlisted_stored_files(
-    const std::filesystem::path& folder, const NativePayload& list);
+    const std::filesystem::path& folder, const std::vector<const NativePayload*>& lists);
 
 // Removes the files, then the folders below native/ that are left empty. The error names the
 // first file that could not be removed; the count is of files removed.

@@ -19,30 +19,6 @@ constexpr std::size_t kReadBlock = 1048576;
 
 std::string hex_key(const Ed25519PublicKey& key) { return encode_hex(key.data(), key.size()); }
 
-// Why players with this key would refuse the envelope, or nothing when they would take it.
-std::optional<std::string> signature_problem(const PublishedManifest& manifest,
-                                             const Ed25519PublicKey& key, bool& list_readable) {
-  const auto checked = check_manifest(manifest.text, key, manifest.layout);
-  list_readable = true;
-  if (checked) return std::nullopt;
-  const UpdateError& error = checked.error();
-  if (error.kind != UpdateError::Kind::BadSignature) {
-    list_readable = false;
-    return "manifest.json: the launcher refuses it: " + error.text;
-  }
-  const auto named = manifest.envelope.find("key");
-  if (named != manifest.envelope.end() && named->is_string() &&
-      ascii_lower(named->get<std::string>()) != hex_key(key)) {
-    return "manifest.json: signed by another key (" + named->get<std::string>() + "), not by " +
-           hex_key(key) +
-           "; players would see \"The update signature does not "
-           "match. Nothing was installed.\"";
-  }
-  return "manifest.json: the signature does not verify under " + hex_key(key) +
-         " (changed after signing, or signed by another key); players would see \"The update "
-         "signature does not match. Nothing was installed.\"";
-}
-
 // Reads the stored copy once, hashing it whole and piece by piece.
 void check_stored_file(const fs::path& folder, const FileEntry& entry,
                        std::vector<std::string>& problems) {
@@ -94,6 +70,29 @@ void check_stored_file(const fs::path& folder, const FileEntry& entry,
 
 }  // namespace
 
+std::optional<std::string> signature_problem(const PublishedManifest& manifest,
+                                             const Ed25519PublicKey& key, bool& list_readable) {
+  const auto checked = check_manifest(manifest.text, key, manifest.layout);
+  list_readable = true;
+  if (checked) return std::nullopt;
+  const UpdateError& error = checked.error();
+  if (error.kind != UpdateError::Kind::BadSignature) {
+    list_readable = false;
+    return "manifest.json: the launcher refuses it: " + error.text;
+  }
+  const auto named = manifest.envelope.find("key");
+  if (named != manifest.envelope.end() && named->is_string() &&
+      ascii_lower(named->get<std::string>()) != hex_key(key)) {
+    return "manifest.json: signed by another key (" + named->get<std::string>() + "), not by " +
+           hex_key(key) +
+           "; players would see \"The update signature does not "
+           "match. Nothing was installed.\"";
+  }
+  return "manifest.json: the signature does not verify under " + hex_key(key) +
+         " (changed after signing, or signed by another key); players would see \"The update "
+         "signature does not match. Nothing was installed.\"";
+}
+
 VerifyReport verify_folder(const fs::path& folder, const Ed25519PublicKey& key) {
   VerifyReport report;
   const auto manifest = read_published_manifest(folder);
@@ -119,7 +118,7 @@ VerifyReport verify_folder(const fs::path& folder, const Ed25519PublicKey& key) 
     report.bytes += entry.size;
     check_stored_file(folder, entry, report.problems);
   }
-  const auto unlisted = unlisted_stored_files(folder, *release->native);
+  const auto unlisted = unlisted_stored_files(folder, {&*release->native});
   report.unlisted = unlisted ? unlisted->size() : 0;
   return report;
 }
