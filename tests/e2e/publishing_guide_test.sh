@@ -26,8 +26,8 @@ player=$work/player
 mkdir -p "$studio/site" "$player"
 
 # The studio's builds: release 1, release 2 (one file changed, one dropped, one added, the large
-# file changed in its last piece only) and a Unity client.
-mkdir -p "$studio/build/1" "$studio/build/2" "$studio/build/unity-1/Data/Sector 1"
+# file changed in its last piece only), release 3 (staged before it goes live) and a Unity client.
+mkdir -p "$studio/build/1" "$studio/build/2" "$studio/build/3" "$studio/build/unity-1/Data/Sector 1"
 printf 'Starfall program, build 1\n' >"$studio/build/1/Starfall.exe"
 printf 'engine\n' >"$studio/build/1/engine.dll"
 printf 'intro movie\n' >"$studio/build/1/intro.pack"
@@ -36,6 +36,8 @@ printf 'Starfall program, build 2\n' >"$studio/build/2/Starfall.exe"
 cp "$studio/build/1/engine.dll" "$studio/build/2/"
 printf 'northern sector\n' >"$studio/build/2/north.pack"
 { cat "$studio/build/1/galaxy.pack"; printf 'more'; } >"$studio/build/2/galaxy.pack"
+cp "$studio/build/2/"* "$studio/build/3/"
+printf 'Starfall program, build 3\n' >"$studio/build/3/Starfall.exe"
 printf 'Starfall Unity program\n' >"$studio/build/unity-1/StarfallUnity.exe"
 printf 'sector map\n' >"$studio/build/unity-1/Data/Sector 1/map.bin"
 
@@ -56,8 +58,8 @@ same_files() {
 }
 
 play() {
-  local client=$1 status=0
-  "$launcher" --cli --no-start --lang en --dir "$player" --client "$client" \
+  local client=$1 folder=${2:-$player} status=0
+  "$launcher" --cli --no-start --lang en --dir "$folder" --client "$client" \
     >"$work/launcher.out" 2>"$work/launcher.err" || status=$?
   [ "$status" -eq 0 ] || fail "the launcher exited with $status: $(cat "$work/launcher.out" "$work/launcher.err")"
 }
@@ -89,6 +91,15 @@ after_chapter() {
       same_files "$studio/build/1" "$player"
       [ "$(installed_version "$player")" = 3 ] || fail "version 3 is not installed"
       ;;
+    8.)
+      # The player's installation moved to the new key updates from the rotated folder.
+      cp "$studio/launcher.json" "$player/launcher.json"
+      grep -q "\"public_key\": \"$PUBLIC_KEY\"" "$player/launcher.json" ||
+        fail "launcher.json does not hold the new key"
+      play main
+      same_files "$studio/build/1" "$player"
+      [ "$(installed_version "$player")" = 4 ] || fail "version 4 is not installed"
+      ;;
     9.)
       curl -sf "$origin/vormi_launcher_feed.php" | grep -q '"format": 1' ||
         fail "the feed is not served"
@@ -96,6 +107,16 @@ after_chapter() {
     10.)
       play unity
       same_files "$studio/build/unity-1" "$player/unity"
+      ;;
+    12.)
+      # A tester installed from staging; the player got the same release once it was promoted.
+      mkdir -p "$work/tester"
+      cp "$studio/launcher-staging.json" "$work/tester/launcher.json"
+      play main "$work/tester"
+      same_files "$studio/build/3" "$work/tester"
+      play main
+      same_files "$studio/build/3" "$player"
+      [ "$(installed_version "$player")" = 5 ] || fail "version 5 is not installed"
       ;;
   esac
 }
@@ -110,19 +131,22 @@ awk '
   END { if (chapter != "") print "after_chapter " chapter;
         if (blocks < 8) exit 1 }
 ' "$guide" | sed "s#$guide_origin#$origin#g" >"$steps" || fail "the guide's runnable blocks are missing"
-grep -q "quarnel-publish prune" "$steps" || fail "the guide does not prune"
+for command in "quarnel-publish prune" "--rotate-key" "quarnel-publish promote" \
+  "quarnel-publish feed check" "quarnel-publish verify http"; do
+  grep -q -- "$command" "$steps" || fail "the guide does not run $command"
+done
 
 cd "$studio"
 # shellcheck source=/dev/null
 source "$steps"
 
 # The prune of chapter 6 kept everything the current releases list, and the last of them
-# (the rollback) installs on a new player's machine from nothing.
+# (the promoted release) installs on a new player's machine from nothing.
 quarnel-publish verify site/updates/live --public-key "$PUBLIC_KEY" >/dev/null ||
   fail "the published folder does not verify"
 rm -rf "$player"
 mkdir -p "$player"
 cp "$studio/launcher.json" "$player/"
 play main
-same_files "$studio/build/1" "$player"
+same_files "$studio/build/3" "$player"
 echo "the publishing guide works from a new key to a player's install"
