@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "text/error_text.h"
 #include "toolkit_context.h"
+#include "window/palette.h"
 
 namespace quarnel {
 namespace {
@@ -138,6 +141,47 @@ TEST_F(SetupScreenTest, TheFieldGivesUpTheClickToTheButtonPressedNext) {
   // No longer edited: nothing more to blink.
   frame({600, 600}, false);
   EXPECT_EQ(repaint, std::nullopt);
+}
+
+// Every failure the install can show, with details as long as a deep folder and a system message
+// make them.
+std::vector<UpdateError> long_failures() {
+  const std::string folder =
+      "C:\\Users\\Maximiliano Albuquerque\\AppData\\Local\\QuarnelOfVormi\\.quarnel_launcher";
+  const std::string message = "could not create " + folder + ": Read-only file system";
+  return {UpdateError::install_failed(message),
+          UpdateError::disk(message),
+          UpdateError::download(folder + "\\data\\textures.pack", message),
+          UpdateError::game_missing(folder + "\\QuarnelLauncher.exe"),
+          UpdateError::no_space(98'765'432'100, 1'234'567),
+          UpdateError::network(message),
+          UpdateError::config("launcher.json: " + message)};
+}
+
+TEST_F(SetupScreenTest, TheErrorLineStaysClearOfTheInstallButtonAndInsideThePanel) {
+  for (const Lang lang : {Lang::pt, Lang::en}) {
+    for (const UpdateError& failure : long_failures()) {
+      const std::string shown = error_text(failure, lang);
+      view.error_text = shown;
+      frame({600, 600}, false);
+      float right = 0;
+      float bottom = 0;
+      int red = 0;
+      const ImDrawData& drawn = *ImGui::GetDrawData();
+      for (int i = 0; i < drawn.CmdListsCount; ++i) {
+        for (const ImDrawVert& vertex : drawn.CmdLists[i]->VtxBuffer) {
+          if (vertex.col != to_imgui(palette::error_red)) continue;
+          ++red;
+          right = std::max(right, vertex.pos.x);
+          bottom = std::max(bottom, vertex.pos.y);
+        }
+      }
+      SCOPED_TRACE(shown);
+      EXPECT_GT(red, 0);
+      EXPECT_LT(right, 732.0f);   // the install button's left edge
+      EXPECT_LT(bottom, 760.0f);  // the panel's bottom edge
+    }
+  }
 }
 
 TEST_F(SetupScreenTest, CloseWorksAtAnyTimeAndTheTopBarDragsTheWindow) {

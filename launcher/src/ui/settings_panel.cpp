@@ -2,13 +2,12 @@
 
 #include <imgui.h>
 
-#include <algorithm>
-#include <array>
 #include <string>
 
 #include "text/interface_texts.h"
 #include "text/window_patterns.h"
 #include "ui/overlay_catcher.h"
+#include "window/kit_painters.h"
 #include "window/kit_pieces.h"
 #include "window/kit_text.h"
 
@@ -63,15 +62,7 @@ void draw_close_on_play(const MainFrame& frame) {
   const ScreenRect box = canvas.at(kCheckbox);
   canvas.list->AddRect(box.min, box.max, to_imgui(palette::bronze), canvas.len(4), 0,
                        canvas.len(1.4f));
-  if (frame.view.settings.close_on_play) {
-    const ImVec2 c = canvas.at(ImVec2{kCheckbox.centre().x, kCheckbox.centre().y - 2});
-    const float dx = canvas.len(6);
-    const float dy = canvas.len(2.1f);
-    const std::array<ImVec2, 3> mark = {ImVec2{c.x - dx, c.y - dy}, ImVec2{c.x, c.y + dy},
-                                        ImVec2{c.x + dx, c.y - dy}};
-    canvas.list->AddPolyline(mark.data(), static_cast<int>(mark.size()), to_imgui(palette::gold), 0,
-                             std::max(canvas.len(1.92f), 1.4f));
-  }
+  if (frame.view.settings.close_on_play) tick_mark(canvas, kCheckbox, palette::gold);
   if (response.clicked) frame.actions.toggle_close_on_play = true;
   draw_label(canvas, {452, 304}, text(TextKey::CloseOnPlay, frame.view.lang),
              FontFamily::proportional, 14.5f, palette::text_light);

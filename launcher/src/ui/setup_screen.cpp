@@ -9,6 +9,7 @@
 #include "text/interface_texts.h"
 #include "text/setup_texts.h"
 #include "ui/screen_context.h"
+#include "ui/text_rows.h"
 #include "window/kit_painters.h"
 #include "window/kit_pieces.h"
 #include "window/kit_text.h"
@@ -48,7 +49,10 @@ constexpr DesignRect kDesktopBox{318, 596, 24, 24};
 constexpr DesignRect kStartMenuBox{318, 634, 24, 24};
 constexpr float kBoxLabelLeft = 354;
 const ImVec2 kErrorAt{318, 680};
-constexpr float kErrorWrap = 430;
+// The rows end 14 units left of the install button, and four rows of 13.5 from y 680 stay inside
+// the panel; a longer text ends in "…" on the last row.
+constexpr float kErrorWrap = 400;
+constexpr std::size_t kErrorRows = 4;
 constexpr DesignRect kInstall{732, 660, 230, 76};
 constexpr Colour kInstallGlow{247, 92, 32, 100};
 constexpr Colour kInstallGlowHovered{247, 92, 32, 150};
@@ -183,15 +187,6 @@ void draw_note(const SetupFrame& frame) {
                     note.blocks ? palette::error_red : palette::text_muted, kNoteWrap);
 }
 
-void draw_check_mark(const Canvas& canvas, const DesignRect& box) {
-  const ImVec2 centre = box.centre();
-  const ImVec2 points[] = {canvas.at(ImVec2{centre.x - 6, centre.y - 4.1f}),
-                           canvas.at(ImVec2{centre.x, centre.y + 0.1f}),
-                           canvas.at(ImVec2{centre.x + 6, centre.y - 4.1f})};
-  canvas.list->AddPolyline(points, 3, to_imgui(palette::gold), ImDrawFlags_None,
-                           std::max(canvas.len(1.92f), 1.4f));
-}
-
 // A check box and its label; returns whether it was clicked. It stays enabled while busy.
 bool check_box(const SetupFrame& frame, const DesignRect& box, bool checked, std::string_view label,
                int index) {
@@ -199,7 +194,7 @@ bool check_box(const SetupFrame& frame, const DesignRect& box, bool checked, std
   const DesignRect hit = box.shrunk(-4);
   const Response response = hit_area(canvas, hit, {"check", index}, false);
   outline_rect(canvas, box, palette::bronze, 4, 1.4f);
-  if (checked) draw_check_mark(canvas, box);
+  if (checked) tick_mark(canvas, box, palette::gold);
   draw_text_at_centre_line(canvas, kBoxLabelLeft, box.centre().y, label, FontFamily::proportional,
                            14.5f, palette::text_light);
   return fires(canvas, hit, response.clicked);
@@ -219,8 +214,11 @@ void draw_check_boxes(const SetupFrame& frame) {
 
 void draw_error_line(const SetupFrame& frame) {
   if (!frame.view.error_text) return;
-  draw_wrapped_text(frame.canvas, kErrorAt, *frame.view.error_text, FontFamily::proportional, 13.5f,
-                    palette::error_red, kErrorWrap);
+  const Canvas& canvas = frame.canvas;
+  draw_rows(canvas, kErrorAt,
+            wrap_rows(canvas, *frame.view.error_text, FontFamily::proportional, 13.5f, kErrorWrap,
+                      kErrorRows),
+            FontFamily::proportional, 13.5f, palette::error_red);
 }
 
 ButtonState install_state(bool enabled, const Response& response) {

@@ -216,6 +216,17 @@ void gloss(const Canvas& canvas, const DesignRect& inner, float chamfer, int alp
 
 }  // namespace
 
+void tick_mark(const Canvas& canvas, const DesignRect& box, Colour colour) {
+  // Laid out for a 24-unit box and scaled with it.
+  const float unit = std::min(box.width, box.height) / 24;
+  const ImVec2 c = box.centre();
+  const std::array<ImVec2, 3> points = {canvas.at(ImVec2{c.x - 6.5f * unit, c.y + 0.5f * unit}),
+                                        canvas.at(ImVec2{c.x - 2.0f * unit, c.y + 5.0f * unit}),
+                                        canvas.at(ImVec2{c.x + 6.5f * unit, c.y - 5.5f * unit})};
+  canvas.list->AddPolyline(points.data(), static_cast<int>(points.size()), to_imgui(colour),
+                           ImDrawFlags_None, std::max(canvas.len(2.2f * unit), 1.4f));
+}
+
 void big_button_face(const Canvas& canvas, const DesignRect& rect, ButtonState state) {
   const FaceColours colours = face_colours(state);
   const float chamfer = std::min(rect.height / 3.0f, 12.0f);

@@ -25,6 +25,10 @@ void fade_down(const Canvas& canvas, const DesignRect& rect, Colour colour);
 void chamfered_fill(const Canvas& canvas, const DesignRect& rect, float chamfer, Colour top,
                     Colour bottom);
 
+// The tick of a checked box: a short stroke down to the lower left of the centre, then a long one
+// up to the upper right, drawn inside the box.
+void tick_mark(const Canvas& canvas, const DesignRect& box, Colour colour);
+
 enum class ButtonState : std::uint8_t { normal, hovered, pressed, disabled };
 
 // The face of the large call-to-action buttons; the caller draws the label.
