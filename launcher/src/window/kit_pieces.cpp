@@ -5,6 +5,7 @@
 #include "window/gl_texture.h"
 #include "window/kit_painters.h"
 #include "window/kit_text.h"
+#include "window/kit_tooltip.h"
 #include "window/palette.h"
 
 namespace quarnel {
@@ -87,7 +88,7 @@ Response title_button(const Canvas& canvas, const DesignRect& rect, PieceId id,
   const bool blocked = overlay_visible && id.name != "closeb";
   const Response response = hit_area(canvas, rect, id, blocked);
   if (response.hovered) {
-    ImGui::SetTooltip("%.*s", static_cast<int>(tooltip.size()), tooltip.data());
+    themed_tooltip(canvas, tooltip);
     // Premultiplied grey: lightens what lies beneath instead of greying it.
     const ScreenRect area = canvas.at(rect);
     canvas.list->AddCallback(premultiplied_blend, nullptr);
