@@ -96,8 +96,9 @@ TEST_F(StatusPanelTest, ErrorBoxOffersTheButtonsOfEachErrorKind) {
     for (const Press& press : c.presses) {
       EXPECT_EQ(screen.click(press.at), press.asks);
     }
-    // Failed: no play button and no client selector.
+    // Failed: the play button stands disabled (no click, no hand) and there is no selector.
     EXPECT_EQ(screen.click(kPlay), ScreenActions{});
+    EXPECT_EQ(screen.cursor, ImGuiMouseCursor_Arrow);
     EXPECT_EQ(screen.click(kSelector), ScreenActions{});
     EXPECT_FALSE(screen.state.menu_visible);
   }

@@ -31,6 +31,11 @@ constexpr float kFiguresY = 756;
 constexpr float kFiguresRight = 876;
 constexpr Colour kStatusText{240, 230, 216};
 constexpr Colour kRightFigure{214, 196, 164};
+// A failure's text ends 14 units left of the play button, which stays in its place, disabled.
+constexpr float kFailureWrap = 840;
+// The start error line sits above the panel, clear of its edge, and is cut to the panel's width.
+constexpr float kStartErrorCentreY = 646;
+constexpr float kStartErrorWidth = 1168;
 
 Colour status_colour(UpdateStateKind state) {
   switch (state) {
@@ -68,7 +73,7 @@ void draw_status_line(const MainFrame& frame) {
   if (view.update_state == UpdateStateKind::failed) {
     const std::string message = view.error != nullptr ? error_text(*view.error, view.lang) : "";
     draw_rows(canvas, kStatusLine,
-              wrap_rows(canvas, message, FontFamily::proportional, 15, 1120, 2),
+              wrap_rows(canvas, message, FontFamily::proportional, 15, kFailureWrap, 2),
               FontFamily::proportional, 15, palette::error_red);
     return;
   }
@@ -126,10 +131,13 @@ void draw_figures(const MainFrame& frame) {
 
 void draw_start_error(const MainFrame& frame) {
   if (frame.view.window_error == nullptr) return;
-  const std::string message = error_text(*frame.view.window_error, frame.view.lang);
-  const float height = text_size(frame.canvas, message, FontFamily::proportional, 13).y;
-  draw_text(frame.canvas, {56, 654 - height / 2}, message, FontFamily::proportional, 13,
-            palette::error_red);
+  const Canvas& canvas = frame.canvas;
+  const std::string message =
+      fit_text(canvas, error_text(*frame.view.window_error, frame.view.lang),
+               FontFamily::proportional, 13, kStartErrorWidth);
+  const float height = text_size(canvas, message, FontFamily::proportional, 13).y;
+  draw_text(canvas, {kBar.x, kStartErrorCentreY - height / 2}, message, FontFamily::proportional,
+            13, palette::error_red);
 }
 
 }  // namespace
@@ -140,6 +148,7 @@ void draw_status_panel(const MainFrame& frame) {
   draw_status_line(frame);
   if (state == UpdateStateKind::failed) {
     draw_error_box(frame);
+    draw_play_button(frame);
   } else {
     draw_client_selector(frame);
     draw_progress_bar(frame);
