@@ -14,7 +14,9 @@ namespace {
 
 constexpr Colour kCardFill{16, 12, 11, 236};
 constexpr Colour kTitleColour{255, 240, 214};
-constexpr ChipStyle kCardChip{20, 10.5f, 1.4f, 18};
+// Titles and chips a size above the smallest, where small capitals are still easy to read.
+constexpr ChipStyle kCardChip{20, 11.5f, 1.4f, 18};
+constexpr float kTitleSize = 14;
 
 void draw_card_frame(const Canvas& canvas, const DesignRect& card, bool selected, bool hovered) {
   if (selected) glow(canvas, card, 10, 30, palette::ember.with_alpha(34));
@@ -31,9 +33,9 @@ void draw_card_texts(const MainFrame& frame, const NewsEntry& entry, const Desig
   const float left = card.x + 14;
   const float width = card.width - 28;
 
-  const std::string title = fit_text(canvas, entry.title, FontFamily::title, 12.5f, width);
-  const float title_height = text_size(canvas, title, FontFamily::title, 12.5f).y;
-  draw_text(canvas, {left, card.y + 88 - title_height / 2}, title, FontFamily::title, 12.5f,
+  const std::string title = fit_text(canvas, entry.title, FontFamily::title, kTitleSize, width);
+  const float title_height = text_size(canvas, title, FontFamily::title, kTitleSize).y;
+  draw_text(canvas, {left, card.y + 88 - title_height / 2}, title, FontFamily::title, kTitleSize,
             kTitleColour);
 
   const std::string date = entry_date_line(entry, frame.view.today, lang);

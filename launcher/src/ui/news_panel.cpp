@@ -19,7 +19,12 @@ constexpr DesignRect kCounter{1038, 456, 76, 24};
 constexpr DesignRect kNext{1116, 456, 28, 24};
 constexpr float kHeadingLeft = 34;
 constexpr float kHeadingY = 468;
-constexpr float kNoteY = 560;
+// With nothing to show, one plate over the card slots holds the crest and the note, so the band
+// does not lie empty.
+constexpr DesignRect kEmptyPlate{34, 490, 1210, 154};
+constexpr Colour kEmptyPlateFill{16, 12, 11, 200};
+constexpr DesignRect kEmptyCrest{574, 512, 132, 47};
+const ImVec2 kEmptyNoteCentre{640, 600};
 constexpr float kSavedCopyY = 650;
 
 void draw_text_left(const Canvas& canvas, float left, float centre_y, std::string_view text,
@@ -41,6 +46,18 @@ void draw_heading(const MainFrame& frame) {
 void draw_note(const MainFrame& frame, std::string_view note, float centre_y, float size) {
   draw_text_left(frame.canvas, kHeadingLeft, centre_y, note, FontFamily::proportional, size,
                  palette::text_muted);
+}
+
+void draw_empty_band(const MainFrame& frame, std::string_view note) {
+  const Canvas& canvas = frame.canvas;
+  const ScreenRect plate = canvas.at(kEmptyPlate);
+  canvas.list->AddRectFilled(plate.min, plate.max, to_imgui(kEmptyPlateFill), canvas.len(10));
+  canvas.list->AddRect(plate.min, plate.max, to_imgui(palette::dark_outline), canvas.len(10), 0,
+                       canvas.len(1.1f));
+  draw_texture(canvas, frame.textures.crest, kEmptyCrest);
+  draw_text_centred(canvas, kEmptyNoteCentre,
+                    fit_text(canvas, note, FontFamily::proportional, 16, kEmptyPlate.width - 40),
+                    FontFamily::proportional, 16, palette::text_muted);
 }
 
 // An arrow of the carousel: a chevron pointing left (direction -1) or right (+1).
@@ -106,10 +123,10 @@ void draw_news_panel(const MainFrame& frame) {
   draw_heading(frame);
   switch (view.news) {
     case NewsKind::loading:
-      draw_note(frame, fixed_text(FixedText::NewsLoading, view.lang), kNoteY, 16);
+      draw_empty_band(frame, fixed_text(FixedText::NewsLoading, view.lang));
       return;
     case NewsKind::none:
-      draw_note(frame, fixed_text(FixedText::NewsUnavailable, view.lang), kNoteY, 16);
+      draw_empty_band(frame, fixed_text(FixedText::NewsUnavailable, view.lang));
       return;
     case NewsKind::feed:
       break;
@@ -118,7 +135,7 @@ void draw_news_panel(const MainFrame& frame) {
     draw_note(frame, fixed_text(FixedText::NewsSavedCopy, view.lang), kSavedCopyY, 12.5f);
   }
   if (view.news_entries.empty()) {
-    draw_note(frame, text(TextKey::NoNews, view.lang), kNoteY, 16);
+    draw_empty_band(frame, text(TextKey::NoNews, view.lang));
     return;
   }
   draw_carousel(frame);
