@@ -28,6 +28,8 @@ TEST(StatusFigures, BusyFiguresInBothLanguages) {
   const std::vector<SpeedSample> one = {{10.0, 100}};
   const std::vector<SpeedSample> short_span = {{10.0, 100}, {10.4, 900000}};
   const std::vector<SpeedSample> slow = {{10.0, 100}, {12.0, 102}};
+  const std::vector<SpeedSample> stalled = {{10.0, 100}, {11.0, 100}, {12.0, 100}};
+  const std::vector<SpeedSample> trickle = {{10.0, 100}, {12.0, 101}};
   const std::vector<SpeedSample> steady = {{10.0, 100000000}, {10.5, 100768000}, {11.0, 101536000}};
   const struct {
     std::uint64_t done;
@@ -47,6 +49,13 @@ TEST(StatusFigures, BusyFiguresInBothLanguages) {
       // 1 byte per second: the speed alone, never a time left.
       {102, 900000000, &slow, "102 B of 900.0 MB  \xC2\xB7  3/7 files", "1 B/s",
        "102 B de 900,0 MB  \xC2\xB7  3/7 arquivos", "1 B/s"},
+      // Less than a byte per second: no "0 B/s", a wait.
+      {100, 900000000, &stalled, "100 B of 900.0 MB  \xC2\xB7  3/7 files",
+       "Waiting for the server...", "100 B de 900,0 MB  \xC2\xB7  3/7 arquivos",
+       "Aguardando o servidor..."},
+      {101, 900000000, &trickle, "101 B of 900.0 MB  \xC2\xB7  3/7 files",
+       "Waiting for the server...", "101 B de 900,0 MB  \xC2\xB7  3/7 arquivos",
+       "Aguardando o servidor..."},
       // 192,000,000 bytes left at 1,536,000 bytes per second: 125 seconds.
       {101536000, 293536000, &steady, "101.5 MB of 293.5 MB  \xC2\xB7  3/7 files",
        "2 min 05 s left  \xC2\xB7  1.5 MB/s", "101,5 MB de 293,5 MB  \xC2\xB7  3/7 arquivos",

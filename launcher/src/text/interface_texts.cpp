@@ -63,7 +63,7 @@ constexpr std::array<Pair, 5> kTags = {{
     {"AVISO", "NOTICE"},
 }};
 
-constexpr std::array<Pair, 10> kFixed = {{
+constexpr std::array<Pair, 11> kFixed = {{
     {"Carregando...", "Loading..."},
     {"Não foi possível carregar as novidades agora. Você pode jogar normalmente.",
      "The latest news could not be loaded now. You can still play."},
@@ -76,6 +76,7 @@ constexpr std::array<Pair, 10> kFixed = {{
     {"Jogar assim mesmo", "Play anyway"},
     {"Jogar", "Play"},
     {"de", "of"},
+    {"Aguardando o servidor...", "Waiting for the server..."},
 }};
 
 }  // namespace

@@ -61,6 +61,8 @@ enum class FixedText : std::uint8_t {
   PlayAnyway,
   Play,
   ProgressJoin,
+  // In place of a speed while no byte has arrived for a while.
+  WaitingForServer,
 };
 
 std::string_view text(TextKey key, Lang lang);

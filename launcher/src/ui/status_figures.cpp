@@ -37,6 +37,8 @@ std::optional<std::string> speed_figure(std::span<const SpeedSample> samples,
                                         Lang lang) {
   const std::optional<double> rate = sample_rate(samples);
   if (!rate) return std::nullopt;
+  // A stalled transfer has no speed worth a figure: "0 B/s" reads as broken.
+  if (*rate < 1) return std::string(fixed_text(FixedText::WaitingForServer, lang));
   if (*rate <= 1) return speed_text(*rate, lang);
   return remaining_and_speed(remaining_text(seconds_left(bytes_done, bytes_total, *rate), lang),
                              speed_text(*rate, lang));

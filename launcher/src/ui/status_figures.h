@@ -13,7 +13,8 @@ namespace quarnel {
 std::optional<double> sample_rate(std::span<const SpeedSample> samples);
 
 // The right figure while downloading: the time left and the speed, or the speed alone when the
-// rate is 1 byte per second or less; nothing without a rate.
+// rate is 1 byte per second, a wait for the server while less than that arrives; nothing without
+// a rate.
 std::optional<std::string> speed_figure(std::span<const SpeedSample> samples,
                                         std::uint64_t bytes_done, std::uint64_t bytes_total,
                                         Lang lang);
