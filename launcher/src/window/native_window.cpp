@@ -154,6 +154,9 @@ void NativeWindow::take_pointer(const SDL_Event& event) {
   } else if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
              event.button.windowID == id) {
     pointer_ = std::pair{event.button.x, event.button.y};
+    if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
+      press_ = pointer_;
+    }
   } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == id &&
              event.window.event == SDL_WINDOWEVENT_LEAVE &&
              (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0) {
@@ -191,11 +194,18 @@ void NativeWindow::start_move() {
   int pointer_y = 0;
   const Uint32 buttons = SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
   if ((buttons & SDL_BUTTON_LMASK) == 0) return;
-  int window_x = 0;
-  int window_y = 0;
-  SDL_GetWindowPosition(window_, &window_x, &window_y);
-  move_dx_ = window_x - pointer_x;
-  move_dy_ = window_y - pointer_y;
+  // A drag is only known once the pointer has gone some way from the press; the window keeps the
+  // point that was pressed under the pointer, so it does not lag behind by that way.
+  if (press_) {
+    move_dx_ = -press_->first;
+    move_dy_ = -press_->second;
+  } else {
+    int window_x = 0;
+    int window_y = 0;
+    SDL_GetWindowPosition(window_, &window_x, &window_y);
+    move_dx_ = window_x - pointer_x;
+    move_dy_ = window_y - pointer_y;
+  }
   moving_ = true;
 }
 

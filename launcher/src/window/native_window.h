@@ -72,6 +72,8 @@ class NativeWindow {
   // The pointer in the window from its last motion or button event; the toolkit's backend reads
   // the system's global pointer state instead, which some X servers do not keep current.
   std::optional<std::pair<int, int>> pointer_;
+  // Where the primary button last went down in the window.
+  std::optional<std::pair<int, int>> press_;
   bool moving_ = false;
   int move_dx_ = 0;  // window position minus pointer position when the move began
   int move_dy_ = 0;
