@@ -93,4 +93,32 @@ TEST(ProgramResources, TheLauncherCarriesItsIconInNineSizesAndItsVersion) {
   EXPECT_EQ(version_text(program, L"ProductVersion"), QUARNEL_VERSION);
 }
 
+// The application manifest the loader reads when the program starts (resource 1 of RT_MANIFEST).
+std::string manifest_text(HMODULE module) {
+  HRSRC found = FindResourceW(module, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  if (found == nullptr) return {};
+  const auto* bytes = static_cast<const char*>(LockResource(LoadResource(module, found)));
+  return bytes == nullptr ? std::string() : std::string(bytes, SizeofResource(module, found));
+}
+
+TEST(ProgramResources, TheManifestAsksForDisplayScaleUtf8LongPathsAndTheCurrentControls) {
+  const std::wstring program = to_wide(QUARNEL_LAUNCHER_EXE);
+  HMODULE module = LoadLibraryExW(program.c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+  ASSERT_NE(module, nullptr) << QUARNEL_LAUNCHER_EXE;
+  const std::string manifest = manifest_text(module);
+  FreeLibrary(module);
+  for (
+      const char* wanted : {
+          R"(<requestedExecutionLevel level="asInvoker" uiAccess="false"/>)",
+          R"(<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true/pm</dpiAware>)",
+          R"(<dpiAwareness xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">PerMonitorV2, PerMonitor</dpiAwareness>)",
+          R"(<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>)",
+          R"(<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>)",
+          R"(name="Microsoft.Windows.Common-Controls" version="6.0.0.0")",
+      }) {
+    EXPECT_NE(manifest.find(wanted), std::string::npos) << wanted << "\n" << manifest;
+  }
+}
+
 }  // namespace

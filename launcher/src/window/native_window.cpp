@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+#include "platform/display_scale.h"
+#include "window/window_scale.h"
+
 namespace quarnel {
 namespace {
 
@@ -66,8 +69,14 @@ Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (!options.system_frame) flags |= SDL_WINDOW_BORDERLESS;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  // Drawn at the display's scale (and no larger than the work area of the display it opens on),
+  // so a scaled display gets crisp pixels rather than a stretched bitmap.
+  SDL_Rect work{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &work) != 0) work = {0, 0, 0, 0};
+  const WindowScale size =
+      window_scale(options.width, options.height, platform::display_scale(), work.w, work.h);
   result->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
-                                     SDL_WINDOWPOS_UNDEFINED, options.width, options.height, flags);
+                                     SDL_WINDOWPOS_UNDEFINED, size.width, size.height, flags);
   if (result->window_ == nullptr) return fail(sdl_error());
   set_icon(result->window_, icon_rgba);
   result->gl_context_ = SDL_GL_CreateContext(result->window_);
