@@ -3,6 +3,7 @@
 #include "game/cli.h"
 #include "game/local_start.h"
 #include "net/curl_transport.h"
+#include "platform/console_attach.h"
 #include "platform/program_arguments.h"
 #include "platform/program_path.h"
 #include "platform/relaunch.h"
@@ -90,6 +91,8 @@ Modes launcher_modes(const Environment& environment) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Usage, command-line mode, uninstall and start-up errors show in the console they were typed in.
+  const platform::ConsoleAttachment console;
   EntryContext context{
       platform::program_arguments(argc, argv),
       Environment(platform::process_environment()),
