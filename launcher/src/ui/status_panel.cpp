@@ -34,7 +34,7 @@ constexpr Colour kRightFigure{214, 196, 164};
 // A failure's text ends 14 units left of the play button, which stays in its place, disabled.
 constexpr float kFailureWrap = 840;
 // The start error line sits above the panel, clear of its edge, and is cut to the panel's width.
-constexpr float kStartErrorCentreY = 646;
+constexpr float kStartErrorCentreY = 652;
 constexpr float kStartErrorWidth = 1168;
 
 Colour status_colour(UpdateStateKind state) {
