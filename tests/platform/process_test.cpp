@@ -1,7 +1,9 @@
 #include "platform/process.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -84,6 +86,45 @@ TEST(Process, TerminateEndsAChildThatWouldRunOn) {
   EXPECT_EQ(child->exit_code(), -9);
   EXPECT_EQ(child->output(), "up\n");
   EXPECT_FALSE(child->terminate()) << "an ended child is left alone";
+}
+
+TEST(Process, AChildEndsWithTheThreadThatStartedIt) {
+  pid_t pid = -1;
+  std::thread([&] {
+    auto child =
+        ChildProcess::start(kShell, {"-c", "echo $$; exec sleep 60"}, ChildInput::null_device);
+    ASSERT_TRUE(child.has_value());
+    while (!child->output().ends_with("\n")) {
+      ASSERT_FALSE(*child->wait_for(std::chrono::milliseconds(10)));
+    }
+    pid = std::stoi(child->output());
+    // Dropped without a wait: the child is collected when it ends.
+  }).join();
+  ASSERT_GT(pid, 0);
+  bool gone = false;
+  for (int i = 0; i < 200 && !gone; ++i) {
+    gone = ::kill(pid, 0) != 0 && errno == ESRCH;
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  EXPECT_TRUE(gone) << "the child outlived the thread that started it";
+}
+
+TEST(Process, AChildStartsWithDefaultSignalsWhateverTheCallerSet) {
+  // The caller ignores one signal and blocks another while it starts the child.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ASSERT_EQ(::sigaction(SIGUSR2, &ignore, &previous), 0);
+  ProcessOutcome outcome;
+  std::thread([&] {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGUSR1);
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, nullptr), 0);
+    outcome = run_shell("grep -E '^Sig(Blk|Ign):' /proc/self/status");
+  }).join();
+  ::sigaction(SIGUSR2, &previous, nullptr);
+  EXPECT_EQ(outcome.output, "SigBlk:\t0000000000000000\nSigIgn:\t0000000000000000\n");
 }
 
 TEST(Process, StartFailureGivesTheSystemReason) {

@@ -1,8 +1,11 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,61 +167,114 @@ void collect_in_background(pid_t pid) {
   }).detach();
 }
 
-// What the child of ChildProcess::start does between fork and exec, prepared by the parent.
+// What the child of ChildProcess::start does before it runs the program, prepared by the
+// parent. The child shares the parent's memory until the exec, so `failure` is its answer.
 struct ChildSetup {
   const char* program;
   char* const* argv;
-  bool null_input;
+  char* const* envp;
+  int input_fd;  // -1: the launcher's own standard input
   int output_fd;
   int error_fd;
-  int report_fd;  // closes on exec; receives errno when the child cannot get there
   pid_t parent;
+  int failure;  // the errno of the step that failed; 0 while all went well
 };
 
+// The kernel's form of a signal action (not the C library's), for a raw rt_sigaction.
+struct KernelSignalAction {
+  void (*handler)(int);
+  unsigned long flags;
+  void (*restorer)();
+  unsigned long mask;
+};
+constexpr int kHighestSignal = 64;
+
+// The sanitizers are kept out of these functions, which run on a stack that is thrown away.
+#define QUARNEL_CHILD_CODE __attribute__((no_sanitize("address", "undefined")))
+
 // Gives `fd` the number `target` in the child, without the close-on-exec flag.
-bool place_descriptor(int fd, int target) {
-  if (fd == target) return ::fcntl(fd, F_SETFD, 0) == 0;
-  return ::dup2(fd, target) == target;
+QUARNEL_CHILD_CODE bool place_descriptor(int fd, int target) {
+  if (fd == target) return ::syscall(SYS_fcntl, fd, F_SETFD, 0) == 0;
+  return ::syscall(SYS_dup2, fd, target) == target;
 }
 
-// Runs in the forked child: system calls only. The child is killed when the thread that
-// started it ends, so no transfer outlives the launcher, however the launcher ends.
-[[noreturn]] void run_child(const ChildSetup& setup) {
-  bool ready = ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0;
+// Tells the parent why the child cannot run the program, and ends the child.
+QUARNEL_CHILD_CODE int give_up(ChildSetup& setup, int reason) {
+  setup.failure = reason != 0 ? reason : ECHILD;
+  ::syscall(SYS_exit, 127);
+  return 127;
+}
+
+// Runs in the child on a stack of its own while the starting thread is suspended: the child
+// still shares the launcher's memory and must neither allocate nor take a lock, so it makes
+// raw system calls only. Signals stay blocked until every handler is back to its default, so no
+// handler of the launcher ever runs here. The child is killed when the thread that started it
+// ends, so no transfer outlives the launcher, however the launcher ends.
+QUARNEL_CHILD_CODE int run_child(void* argument) {
+  ChildSetup& setup = *static_cast<ChildSetup*>(argument);
+  if (::syscall(SYS_prctl, PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0) return give_up(setup, errno);
   // The launcher may have ended before the line above: then nobody is left to wait for us.
-  if (ready && ::getppid() != setup.parent) ::_exit(127);
-  if (ready && setup.null_input) {
-    const int null_fd = ::open("/dev/null", O_RDONLY);
-    ready = null_fd >= 0 && place_descriptor(null_fd, STDIN_FILENO);
-    if (ready && null_fd != STDIN_FILENO) ::close(null_fd);
+  if (::syscall(SYS_getppid) != setup.parent) return give_up(setup, ESRCH);
+  if (setup.input_fd >= 0 && !place_descriptor(setup.input_fd, STDIN_FILENO)) {
+    return give_up(setup, errno);
   }
-  ready = ready && place_descriptor(setup.output_fd, STDOUT_FILENO) &&
-          place_descriptor(setup.error_fd, STDERR_FILENO);
-  if (ready) {
-    struct sigaction default_action {};
-    default_action.sa_handler = SIG_DFL;
-    for (int signal_number = 1; signal_number < NSIG; ++signal_number) {
-      ::sigaction(signal_number, &default_action, nullptr);
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(setup.program, setup.argv, environ);
+  if (!place_descriptor(setup.output_fd, STDOUT_FILENO) ||
+      !place_descriptor(setup.error_fd, STDERR_FILENO)) {
+    return give_up(setup, errno);
   }
-  const int reason = errno;
-  ssize_t ignored = ::write(setup.report_fd, &reason, sizeof reason);
-  static_cast<void>(ignored);
-  ::_exit(127);
+  const KernelSignalAction default_action{SIG_DFL, 0, nullptr, 0};
+  for (int signal_number = 1; signal_number <= kHighestSignal; ++signal_number) {
+    if (signal_number == SIGKILL || signal_number == SIGSTOP) continue;
+    ::syscall(SYS_rt_sigaction, signal_number, &default_action, nullptr, sizeof(unsigned long));
+  }
+  const unsigned long none = 0;
+  ::syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
+  ::syscall(SYS_execve, setup.program, setup.argv, setup.envp);
+  return give_up(setup, errno);
 }
 
-// The errno the child sent before it could run the program, or 0 once the exec closed the pipe.
-int read_start_report(int fd) {
-  int reason = 0;
-  ssize_t got;
-  do {
-    got = ::read(fd, &reason, sizeof reason);
-  } while (got < 0 && errno == EINTR);
-  return got == static_cast<ssize_t>(sizeof reason) ? reason : 0;
+// The child's stack, mapped for one start.
+class ChildStack {
+ public:
+  static constexpr std::size_t kSize = 65536;
+  ChildStack()
+      : base_(::mmap(nullptr, kSize, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0)) {}
+  ~ChildStack() {
+    if (ok()) ::munmap(base_, kSize);
+  }
+  ChildStack(const ChildStack&) = delete;
+  ChildStack& operator=(const ChildStack&) = delete;
+
+  bool ok() const { return base_ != MAP_FAILED; }
+  void* top() const { return static_cast<char*>(base_) + kSize; }
+
+ private:
+  void* base_;
+};
+
+// Starts the child without copying the launcher's address space: the starting thread waits
+// until the child has run the program or given up, all signals blocked meanwhile.
+Result<pid_t, std::error_code> start_child(ChildSetup& setup) {
+  ChildStack stack;
+  if (!stack.ok()) return fail(last_error());
+  sigset_t all;
+  sigfillset(&all);
+  sigset_t previous;
+  if (const int status = ::pthread_sigmask(SIG_SETMASK, &all, &previous); status != 0) {
+    return fail(std::error_code(status, std::generic_category()));
+  }
+  const pid_t pid = ::clone(run_child, stack.top(), CLONE_VM | CLONE_VFORK | SIGCHLD, &setup);
+  const std::error_code clone_error = pid < 0 ? last_error() : std::error_code();
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  if (pid < 0) return fail(clone_error);
+  if (setup.failure != 0) {
+    int ignored = 0;
+    while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
+    }
+    return fail(std::error_code(setup.failure, std::generic_category()));
+  }
+  return pid;
 }
 
 }  // namespace
@@ -291,36 +347,29 @@ Result<ChildProcess, std::error_code> ChildProcess::start(const std::filesystem:
   if (sink) ::fcntl(output_pipe->read_end.get(), F_SETPIPE_SZ, kStreamPipeSize);
   auto error_pipe = make_pipe();
   if (!error_pipe) return fail(error_pipe.error());
-  int report_fds[2];
-  if (::pipe2(report_fds, O_CLOEXEC) != 0) return fail(last_error());
-  Descriptor report_read(report_fds[0]);
-  Descriptor report_write(report_fds[1]);
+  Descriptor null_input;
+  if (input == ChildInput::null_device) {
+    null_input = Descriptor(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+    if (!null_input.is_open()) return fail(last_error());
+  }
 
-  // Everything the child needs is made before the fork: between fork and exec it may only make
-  // system calls, since another thread may have held a lock of the C library at the fork.
+  // Everything the child needs is made before it starts: until its exec it may only make
+  // system calls.
   const std::vector<std::string> argv_texts = argument_vector(program, arguments);
   std::vector<char*> argv = c_strings(argv_texts);
-  const ChildSetup setup{program.c_str(),
-                         argv.data(),
-                         input == ChildInput::null_device,
-                         output_pipe->write_end.get(),
-                         error_pipe->write_end.get(),
-                         report_write.get(),
-                         ::getpid()};
+  ChildSetup setup{program.c_str(),
+                   argv.data(),
+                   environ,
+                   null_input.get(),
+                   output_pipe->write_end.get(),
+                   error_pipe->write_end.get(),
+                   ::getpid(),
+                   0};
   auto state = std::make_unique<State>();
   state->sink = std::move(sink);
-  state->pid = ::fork();
-  if (state->pid < 0) return fail(last_error());
-  if (state->pid == 0) run_child(setup);
-
-  report_write.close();
-  if (const int reason = read_start_report(report_read.get()); reason != 0) {
-    int ignored = 0;
-    while (::waitpid(state->pid, &ignored, 0) < 0 && errno == EINTR) {
-    }
-    state->ended = true;
-    return fail(std::error_code(reason, std::generic_category()));
-  }
+  auto pid = start_child(setup);
+  if (!pid) return fail(pid.error());
+  state->pid = *pid;
   state->output_pipe = std::move(output_pipe->read_end);
   state->error_pipe = std::move(error_pipe->read_end);
   return ChildProcess(std::move(state));
