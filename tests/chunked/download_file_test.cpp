@@ -40,6 +40,7 @@ struct Fixture {
   std::vector<UpdateProgress> messages;
   DownloadOptions options{5, 1, 4};
   std::filesystem::path installed;
+  std::vector<std::string> installed_pieces;
 
   Result<void, UpdateError> download(const FileEntry& entry, std::uint64_t done_before = 0) {
     DownloadContext context{transport,
@@ -50,6 +51,7 @@ struct Fixture {
                             done_before + entry.size,
                             [this](const UpdateProgress& m) { messages.push_back(m); }};
     context.installed = installed;
+    context.installed_pieces = installed_pieces;
     return download_file(context, entry);
   }
   std::filesystem::path stage() const { return DataFolder(folder.path()).stage(); }
@@ -104,7 +106,7 @@ TEST(WholeDownload, CompletePartIsHashedNotFetchedAndOversizedPartIsDropped) {
   const FileEntry entry = whole_entry("a.bin", content);
   f.folder.write(".quarnel_launcher/stage/" + entry.sha256 + ".part", content);
   ASSERT_TRUE(f.download(entry));
-  EXPECT_EQ(f.transport.count("download"), 0u);
+  EXPECT_EQ(f.transport.count("stream_file"), 0u);
 
   Fixture big;
   big.serve(entry, content);
@@ -132,14 +134,14 @@ TEST(WholeDownload, FailuresAfterSixAttempts) {
   const auto refused = network.download(entry);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), UpdateError::download("a.bin", "curl 7: refused"));
-  EXPECT_EQ(network.transport.count("download"), 6u);
+  EXPECT_EQ(network.transport.count("stream_file"), 6u);
 
   Fixture corrupt;
   corrupt.serve(entry, pattern(1000, 9));
   const auto damaged = corrupt.download(entry);
   ASSERT_FALSE(damaged);
   EXPECT_EQ(damaged.error(), UpdateError::corrupt("a.bin"));
-  EXPECT_EQ(corrupt.transport.count("download"), 6u);
+  EXPECT_EQ(corrupt.transport.count("stream_file"), 6u);
 
   Fixture short_copy;
   short_copy.serve(entry, content.substr(0, 999));
@@ -155,7 +157,7 @@ TEST(WholeDownload, AnEmptyFileIsFetchedAndVerifiedLikeAnyOther) {
   ASSERT_TRUE(f.download(entry));
   EXPECT_TRUE(std::filesystem::is_regular_file(f.stage() / entry.sha256));
   EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), "");
-  ASSERT_EQ(f.transport.count("download"), 1u);
+  ASSERT_EQ(f.transport.count("stream_file"), 1u);
   EXPECT_EQ(f.transport.calls().back().expected_size, 0u);
 }
 
@@ -254,7 +256,7 @@ TEST(PieceDownload, WithoutRangeSupportTheFileComesWhole) {
   f.serve(entry, content);
   ASSERT_TRUE(f.download(entry));
   EXPECT_EQ(f.transport.count("stream_range"), 0u);
-  EXPECT_EQ(f.transport.count("download"), 1u);
+  EXPECT_EQ(f.transport.count("stream_file"), 1u);
 }
 
 TEST(PieceDownload, AServerThatIgnoresRangesGivesTheFileWhole) {
@@ -268,7 +270,7 @@ TEST(PieceDownload, AServerThatIgnoresRangesGivesTheFileWhole) {
   EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
   // No range is asked for twice, since no retry can help.
   EXPECT_LE(f.transport.count("stream_range"), 3u);
-  EXPECT_EQ(f.transport.count("download"), 1u);
+  EXPECT_EQ(f.transport.count("stream_file"), 1u);
   EXPECT_EQ(f.transport.calls().back().expected_size, content.size());
   EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks")));
 }
@@ -347,6 +349,60 @@ TEST(PieceReuse, OnlyThePiecesThatDifferFromTheInstalledFileAreFetched) {
               UpdateProgress(progress::BytesDone{content.size(), content.size()}))
         << c.name;
   }
+}
+
+TEST(PieceReuse, RecordedHashesOfTheInstalledPiecesDecideWhatIsCopiedAndALieIsCaught) {
+  const std::string content = pattern(4 * kMiB + 100);
+  std::string installed = content;
+  installed[2 * kMiB + 9] ^= 0x5a;  // the third piece changed in the new version
+  const FileEntry old_entry = pieced_entry("big.pak", installed, kMiB);
+  std::vector<std::string> lie = old_entry.chunks;
+  lie[2] = pieced_entry("big.pak", content, kMiB).chunks[2];  // says the third is unchanged
+  const struct {
+    const char* name;
+    std::vector<std::string> recorded;
+    Ranges fetched;
+  } cases[] = {
+      {"true hashes: only the changed piece is fetched", old_entry.chunks, {{2 * kMiB, 3 * kMiB}}},
+      {"hashes that lie: the whole hash fails, and every piece is checked instead",
+       lie,
+       {{2 * kMiB, 3 * kMiB}}},
+      {"no recorded hashes: the installed pieces are read and checked", {}, {{2 * kMiB, 3 * kMiB}}},
+  };
+  for (const auto& c : cases) {
+    Fixture f;
+    const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+    f.serve(entry, content);
+    f.folder.write("big.pak", installed);
+    f.installed = f.folder.path() / "big.pak";
+    f.installed_pieces = c.recorded;
+    ASSERT_TRUE(f.download(entry)) << c.name;
+    EXPECT_EQ(f.ranges(), c.fetched) << c.name;
+    EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content) << c.name;
+    EXPECT_EQ(f.folder.read("big.pak"), installed) << c.name;
+  }
+}
+
+TEST(PieceReuse, PiecesVerifiedForAnEarlierVersionInTheStageAreNotFetchedAgain) {
+  // A run for version 1 was stopped with four of its five pieces verified; version 2 changes
+  // the fourth piece.
+  const std::string v1 = pattern(5 * kMiB);
+  std::string v2 = v1;
+  v2[3 * kMiB + 1] ^= 0x5a;
+  const FileEntry old_entry = pieced_entry("big.pak", v1, kMiB);
+  const std::string old_stage = ".quarnel_launcher/stage/" + old_entry.sha256;
+  std::string old_part = v1;
+  old_part[kMiB + 3] ^= 1;  // recorded, but its bytes changed since: it is fetched
+  Fixture f;
+  const FileEntry entry = pieced_entry("big.pak", v2, kMiB);
+  f.serve(entry, v2);
+  f.folder.write(old_stage + ".part", old_part.substr(0, 4 * kMiB));
+  for (std::size_t i = 0; i < 4; ++i) {
+    f.folder.write(old_stage + ".chunks/c" + std::to_string(i), old_entry.chunks[i]);
+  }
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.ranges(), (Ranges{{kMiB, 2 * kMiB}, {3 * kMiB, 4 * kMiB}, {4 * kMiB, 5 * kMiB}}));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), v2);
 }
 
 // What a run killed at some point of a piece download leaves in the stage, and what the next

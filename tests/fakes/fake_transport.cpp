@@ -1,5 +1,6 @@
 #include "fakes/fake_transport.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace quarnel {
@@ -138,6 +139,28 @@ Result<void, TransferError> FakeTransport::do_stream_range(const std::string& ur
   const std::string_view view(piece);
   sink(view.substr(0, view.size() / 2));
   sink(view.substr(view.size() / 2));
+  return {};
+}
+
+Result<void, TransferError> FakeTransport::do_stream_file(const std::string& url,
+                                                          std::uint64_t offset, std::uint64_t size,
+                                                          const ByteSink& sink,
+                                                          std::stop_token stop) {
+  const Call call{"stream_file", url, offset, 0, size};
+  auto body = answer(call, stop);
+  if (!body) return fail(std::move(body).error());
+  const std::string bytes = tampered(call, std::move(*body));
+  const std::string_view rest = offset < bytes.size() ? std::string_view(bytes).substr(offset) : "";
+  const std::uint64_t room = offset < size ? size - offset : 0;
+  // Like the real transport: never more than the file may hold, in two calls as a stream comes.
+  const std::string_view passed =
+      rest.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(rest.size(), room)));
+  sink(passed.substr(0, passed.size() / 2));
+  sink(passed.substr(passed.size() / 2));
+  if (rest.size() > room) {
+    return fail(TransferError{"the server sent more than " + std::to_string(size) + " bytes",
+                              std::nullopt, true});
+  }
   return {};
 }
 

@@ -17,11 +17,11 @@ class FakeTransport : public Transport {
  public:
   struct Call {
     std::string operation;  // "fetch", "fetch_limited", "download", "download_range",
-                            // "stream_range", "download_batch"
+                            // "stream_range", "stream_file", "download_batch"
     std::string url;
     std::uint64_t start = 0;
     std::uint64_t end = 0;
-    std::uint64_t expected_size = 0;  // download only
+    std::uint64_t expected_size = 0;  // download and stream_file only
   };
 
   void serve(const std::string& url, std::string body);
@@ -63,6 +63,10 @@ class FakeTransport : public Transport {
   Result<void, TransferError> do_stream_range(const std::string& url, std::uint64_t start,
                                               std::uint64_t end, const ByteSink& sink,
                                               std::stop_token stop) override;
+  // Serves the canned bytes from `offset` on (its "start"), at most size - offset of them.
+  Result<void, TransferError> do_stream_file(const std::string& url, std::uint64_t offset,
+                                             std::uint64_t size, const ByteSink& sink,
+                                             std::stop_token stop) override;
   // Records one "download_batch" call per file, with its address and size.
   Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
                                                 std::stop_token stop) override;

@@ -88,11 +88,11 @@ TEST(RunUpdate, FirstInstallThenANoOpRun) {
                 progress::BytesDone{14, 14}, progress::FilesDone{2, 2},
                 status(RunStatus::Installing), status(RunStatus::UpdateInstalled)}));
 
-  const std::size_t downloads = g.transport.count("download");
+  const std::size_t downloads = g.transport.count("stream_file");
   const auto again = g.run(first_release());
   ASSERT_TRUE(again) << again.error();
   EXPECT_TRUE(again->installed.empty());
-  EXPECT_EQ(g.transport.count("download"), downloads);
+  EXPECT_EQ(g.transport.count("stream_file"), downloads);
   EXPECT_EQ(g.messages, (Messages{status(RunStatus::CheckingUpdates),
                                   status(RunStatus::CheckingFiles), progress::BytesDone{0, 0},
                                   progress::FilesDone{0, 0}, status(RunStatus::UpToDate)}));
@@ -371,7 +371,7 @@ TEST(RunUpdate, SmallFilesComeInOneBatchAndACorruptOneIsFetchedAlone) {
   const auto outcome = g.run(release);
   ASSERT_TRUE(outcome) << outcome.error();
   EXPECT_EQ(g.transport.count("download_batch"), 4u);  // every game file in one batch
-  ASSERT_EQ(g.transport.count("download"), 1u);        // the damaged one again, alone
+  ASSERT_EQ(g.transport.count("stream_file"), 1u);     // the damaged one again, alone
   EXPECT_TRUE(g.transport.calls().back().url.ends_with(south_sha));
   for (const ReleaseFile& file : release.files) {
     if (file.path == "QuarnelLauncher.exe") continue;

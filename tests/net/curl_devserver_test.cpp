@@ -1,6 +1,7 @@
 // The real curl against quarnel-devserver on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -30,7 +31,8 @@ class CurlAgainstServer : public testing::Test {
   static void SetUpTestSuite() {
     site_ = new TempFolder();
     files_ = new std::map<std::string, std::string>();
-    for (const char* name : {"big.bin", "cut.bin", "whole.bin", "corrupt.bin", "short.bin"}) {
+    for (const char* name :
+         {"big.bin", "cut.bin", "streamcut.bin", "whole.bin", "corrupt.bin", "short.bin"}) {
       (*files_)[name] = pattern(2 * kMiB + kMiB / 2, 7);
     }
     (*files_)["doc.json"] = "{\"release\":12}";
@@ -42,6 +44,7 @@ class CurlAgainstServer : public testing::Test {
     auto server = DevServer::start(site_->path(),
                                    "/busy status 503\n"
                                    "/cut.bin cut 100000 first 1\n"
+                                   "/streamcut.bin cut 100000\n"
                                    "/whole.bin whole\n"
                                    "/corrupt.bin corrupt 1048580\n"
                                    "/short.bin short 1\n"
@@ -259,6 +262,107 @@ TEST_F(CurlAgainstServer, PiecesDownloadInParallel) {
     assembled += work_.read("c" + std::to_string(i));
   }
   EXPECT_EQ(assembled, whole);
+}
+
+// What a stream of ranges delivered: each range's bytes, the ranges done, and the result.
+struct Streamed {
+  std::vector<std::string> bodies;
+  std::vector<std::size_t> done;
+  Result<void, TransferError> result = {};
+};
+
+Streamed stream(Transport& transport, const std::string& url,
+                const std::vector<ByteRange>& ranges) {
+  Streamed streamed;
+  streamed.bodies.resize(ranges.size());
+  const RangeSink sink{
+      [&](std::size_t index, std::string_view bytes) { streamed.bodies[index].append(bytes); },
+      [&](std::size_t index) {
+        streamed.done.push_back(index);
+        return true;
+      }};
+  streamed.result = transport.stream_ranges(url, ranges, sink);
+  return streamed;
+}
+
+TEST_F(CurlAgainstServer, RangesStreamOneAfterAnotherInOneTransfer) {
+  const std::string& whole = file("big.bin");
+  const std::uint64_t size = whole.size();
+  const std::vector<ByteRange> ranges = {
+      {0, kMiB}, {2 * kMiB, size}, {kMiB, 2 * kMiB}, {size - 1, size}};
+  const std::uint64_t before = server_->requests("/big.bin").value();
+  const Streamed streamed = stream(transport_, url("/big.bin"), ranges);
+  ASSERT_TRUE(streamed.result) << streamed.result.error().message;
+  EXPECT_EQ(streamed.done, (std::vector<std::size_t>{0, 1, 2, 3}));
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    EXPECT_EQ(streamed.bodies[i], whole.substr(ranges[i].start, ranges[i].end - ranges[i].start))
+        << i;
+  }
+  EXPECT_EQ(server_->requests("/big.bin").value(), before + ranges.size());
+}
+
+TEST_F(CurlAgainstServer, AStreamOfRangesEndsAtAnAnswerCutRefusedOrWhole) {
+  const std::uint64_t size = file("short.bin").size();
+  const struct {
+    const char* path;
+    std::vector<ByteRange> ranges;
+    std::vector<std::size_t> done;
+    std::string error;
+    bool range_ignored;
+  } cases[] = {
+      {"/streamcut.bin", {{0, kMiB}, {kMiB, 2 * kMiB}}, {}, "curl 18: ", false},
+      // The server's copy is one byte short: its last byte is refused, and nothing follows.
+      {"/short.bin", {{0, kMiB}, {size - 1, size}, {kMiB, 2 * kMiB}}, {0}, "curl 22: ", false},
+      {"/whole.bin", {{1000, 2000}, {3000, 4000}}, {}, "the server sent the whole file", true},
+      {"/flood.bin", {{0, 2000}, {2000, 5000}}, {}, "the server sent the whole file", true},
+  };
+  for (const auto& c : cases) {
+    const Streamed streamed = stream(transport_, url(c.path), c.ranges);
+    ASSERT_FALSE(streamed.result) << c.path;
+    EXPECT_TRUE(streamed.result.error().message.starts_with(c.error))
+        << c.path << ": " << streamed.result.error().message;
+    EXPECT_EQ(streamed.result.error().range_ignored, c.range_ignored) << c.path;
+    EXPECT_EQ(streamed.done, c.done) << c.path;
+    const std::string& content = file(std::string(c.path).substr(1));
+    for (std::size_t i = 0; i < c.ranges.size(); ++i) {
+      const ByteRange& range = c.ranges[i];
+      // Never more than the range holds, and what came is what the server sent for it.
+      EXPECT_LE(streamed.bodies[i].size(), range.end - range.start) << c.path << " " << i;
+      if (std::find(c.done.begin(), c.done.end(), i) != c.done.end()) {
+        EXPECT_EQ(streamed.bodies[i], content.substr(range.start, range.end - range.start));
+      }
+    }
+  }
+}
+
+TEST_F(CurlAgainstServer, AWholeFileStreamsFromItsOffsetAndNeverPastItsSize) {
+  const struct {
+    const char* path;
+    std::uint64_t offset;
+    std::uint64_t size;
+    std::string error;  // empty for success
+  } cases[] = {
+      {"/big.bin", 0, file("big.bin").size(), ""},
+      {"/big.bin", kMiB + 3, file("big.bin").size(), ""},
+      {"/empty.bin", 0, 0, ""},
+      {"/flood.bin", 0, 5000, "the server sent more than 5000 bytes"},
+      // It cannot resume: the caller is to start from nothing.
+      {"/whole.bin", 1000, file("whole.bin").size(), "curl 33: "},
+  };
+  for (const auto& c : cases) {
+    std::string received;
+    const auto result = transport_.stream_file(
+        url(c.path), c.offset, c.size, [&](std::string_view bytes) { received.append(bytes); });
+    EXPECT_LE(received.size(), c.size - c.offset) << c.path;
+    if (c.error.empty()) {
+      ASSERT_TRUE(result) << c.path << ": " << result.error().message;
+      EXPECT_EQ(received, file(std::string(c.path).substr(1)).substr(c.offset)) << c.path;
+    } else {
+      ASSERT_FALSE(result) << c.path;
+      EXPECT_TRUE(result.error().message.starts_with(c.error)) << result.error().message;
+      EXPECT_TRUE(result.error().range_ignored) << c.path;
+    }
+  }
 }
 
 TEST_F(CurlAgainstServer, ARangePastTheEndIsRefusedWithItsStatus) {

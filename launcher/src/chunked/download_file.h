@@ -27,6 +27,10 @@ struct DownloadContext {
   // The file this download replaces on disk, if any: its pieces that still hash right are
   // copied from it instead of being fetched.
   std::filesystem::path installed = {};
+  // What the pieces of the installed file hash to, when known without reading it (cut at the
+  // entry's own piece size): its pieces that match are copied without being read or hashed
+  // here, as the new file's whole hash covers them.
+  std::vector<std::string> installed_pieces = {};
   // Once a stop is requested no further transfer or attempt starts and the running ones end.
   std::stop_token stop = {};
 };

@@ -77,15 +77,16 @@ std::error_code InOrderHasher::hash_piece(std::size_t index, std::optional<std::
     whole_.update(slots_[*slot].get(), static_cast<std::size_t>(lengths_[index]));
     return {};
   }
-  const std::unique_ptr<char[]> block(new char[kReadBlock]);
+  if (!read_block_) read_block_.reset(new char[kReadBlock]);
+  char* const block = read_block_.get();
   std::uint64_t offset = cursor_offset_;
   std::uint64_t left = lengths_[index];
   while (left > 0) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(left, kReadBlock));
-    auto got = file_.read_at(offset, block.get(), want);
+    auto got = file_.read_at(offset, block, want);
     if (!got) return got.error();
     if (*got != want) return std::make_error_code(std::errc::io_error);
-    whole_.update(block.get(), want);
+    whole_.update(block, want);
     offset += want;
     left -= want;
   }

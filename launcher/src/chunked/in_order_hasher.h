@@ -44,6 +44,7 @@ class InOrderHasher {
   std::size_t slot_size_;
   platform::PositionalFile& file_;
   std::vector<std::unique_ptr<char[]>> slots_;  // allocated on first use
+  std::unique_ptr<char[]> read_block_;          // for pieces read back; the advancing thread's
 
   std::mutex mutex_;  // guards everything below
   std::vector<std::size_t> free_slots_;

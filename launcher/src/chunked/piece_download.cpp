@@ -1,7 +1,9 @@
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "chunked/in_order_hasher.h"
 #include "chunked/piece_fill.h"
 #include "chunked/piece_record.h"
+#include "chunked/staged_pieces.h"
 #include "common/file_text.h"
 #include "platform/file_reader.h"
 #include "platform/positional_file.h"
@@ -31,7 +34,8 @@ struct SharedState {
 
   std::atomic<bool> stop{false};
   std::atomic<bool> ranges_ignored{false};
-  std::atomic<std::size_t> next{0};
+  // A piece of the installed file was taken on the word of its recorded hash, unread.
+  std::atomic<bool> taken_on_trust{false};
   std::vector<std::atomic<std::uint64_t>> progress;
   std::vector<std::atomic<bool>> verified;
   std::mutex mutex;  // guards first_error and running
@@ -74,18 +78,22 @@ struct PieceJob {
   InOrderHasher& whole;
   SharedState& shared;
   bool has_old_whole;  // sha.part is an earlier whole-file download, not an assembly
+  const StagedPieces& staged;
 };
 
-// Feeds the piece's range of `source` (from `offset`) into the fill; false when the source
-// holds fewer bytes or cannot be read.
+// A thread's buffer for reading pieces from disk, allocated once.
+using ReadBlock = std::unique_ptr<char[]>;
+
+// Feeds the piece's range of `source` (from `offset`) into the fill through `block`; false when
+// the source holds fewer bytes or cannot be read.
 template <class ReadAt>
-bool fill_from(ReadAt&& read_at, std::uint64_t offset, std::uint64_t length, PieceFill& fill) {
-  const std::unique_ptr<char[]> block(new char[kReadBlock]);
+bool fill_from(ReadAt&& read_at, std::uint64_t offset, std::uint64_t length, PieceFill& fill,
+               char* block) {
   while (length > 0) {
     const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(length, kReadBlock));
-    auto got = read_at(offset, block.get(), want);
+    auto got = read_at(offset, block, want);
     if (!got || *got != want) return false;
-    fill.take(std::string_view(block.get(), want));
+    fill.take(std::string_view(block, want));
     offset += want;
     length -= want;
   }
@@ -95,7 +103,7 @@ bool fill_from(ReadAt&& read_at, std::uint64_t offset, std::uint64_t length, Pie
 // Takes the piece from a file on disk when its bytes there hash right: `source` holds them at
 // the piece's own offset (`source_offset` = the piece's start), or, for an older stage, alone.
 bool take_from_file(const PieceJob& job, const Piece& piece, const std::filesystem::path& source,
-                    std::uint64_t source_offset) {
+                    std::uint64_t source_offset, char* block) {
   auto reader = platform::FileReader::open_regular(source);
   if (!reader) return false;
   PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
@@ -112,7 +120,7 @@ bool take_from_file(const PieceJob& job, const Piece& piece, const std::filesyst
     }
     return total;
   };
-  if (!fill_from(read_at, source_offset, piece.length, fill) || !fill.verified() ||
+  if (!fill_from(read_at, source_offset, piece.length, fill, block) || !fill.verified() ||
       record_piece(job.paths, piece.index, piece.sha256)) {
     job.shared.progress[piece.index] = 0;
     return false;
@@ -123,13 +131,13 @@ bool take_from_file(const PieceJob& job, const Piece& piece, const std::filesyst
 
 // Checks the piece where it already lies in the file being assembled; with `record` it is
 // entered in the record of verified pieces before it counts.
-bool take_in_place(const PieceJob& job, const Piece& piece, bool record) {
+bool take_in_place(const PieceJob& job, const Piece& piece, bool record, char* block) {
   PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
                  PieceFill::Write::already_in_place);
   const auto read_at = [&](std::uint64_t offset, char* buffer, std::size_t size) {
     return job.target.read_at(offset, buffer, size);
   };
-  if (!fill_from(read_at, piece.start, piece.length, fill) || !fill.verified() ||
+  if (!fill_from(read_at, piece.start, piece.length, fill, block) || !fill.verified() ||
       (record && record_piece(job.paths, piece.index, piece.sha256))) {
     job.shared.progress[piece.index] = 0;
     return false;
@@ -138,23 +146,49 @@ bool take_in_place(const PieceJob& job, const Piece& piece, bool record) {
   return true;
 }
 
+// Copies the piece from the installed file, whose piece at the same place hashes the same by
+// its recorded hash: the system copies it and only the whole-file hash reads it.
+bool copy_installed(const PieceJob& job, const Piece& piece) {
+  const auto& recorded = job.context.installed_pieces;
+  if (piece.index >= recorded.size() || recorded[piece.index] != piece.sha256) return false;
+  auto reader = platform::FileReader::open_regular(job.context.installed);
+  if (!reader) return false;
+  if (job.target.copy_from(*reader, piece.start, piece.start, piece.length) ||
+      record_piece(job.paths, piece.index, piece.sha256)) {
+    return false;
+  }
+  job.shared.taken_on_trust = true;
+  job.shared.progress[piece.index] = piece.length;
+  job.whole.piece_done(piece.index, std::nullopt);
+  return true;
+}
+
 // A piece verified earlier, salvaged from an earlier whole-file download, kept by an older
-// launcher as a file of its own, or still right in the installed file: no transfer needed.
-bool piece_on_disk(const PieceJob& job, const Piece& piece) {
+// launcher as a file of its own, still right in the installed file, or verified for another
+// version of the file in the stage: no transfer needed.
+bool piece_on_disk(const PieceJob& job, const Piece& piece, char* block) {
   if (piece_recorded(job.paths, piece.index, piece.sha256)) {
-    if (take_in_place(job, piece, false)) return true;
+    if (take_in_place(job, piece, false, block)) return true;
     remove_quietly(job.paths.piece(piece.index));
   } else if (regular_file_size(job.paths.piece(piece.index)) == piece.length) {
-    if (take_from_file(job, piece, job.paths.piece(piece.index), 0)) return true;
+    if (take_from_file(job, piece, job.paths.piece(piece.index), 0, block)) return true;
     remove_quietly(job.paths.piece(piece.index));
   }
   if (job.has_old_whole) {
     if (const auto held = job.target.size(); held && *held >= piece.start + piece.length) {
-      if (take_in_place(job, piece, true)) return true;
+      if (take_in_place(job, piece, true, block)) return true;
     }
   }
   if (!job.context.installed.empty()) {
-    return take_from_file(job, piece, job.context.installed, piece.start);
+    if (copy_installed(job, piece)) return true;
+    if (job.context.installed_pieces.empty() &&
+        take_from_file(job, piece, job.context.installed, piece.start, block)) {
+      return true;
+    }
+  }
+  const auto [first, last] = job.staged.equal_range(piece.sha256);
+  for (auto found = first; found != last; ++found) {
+    if (take_from_file(job, piece, found->second.file, found->second.offset, block)) return true;
   }
   return false;
 }
@@ -164,11 +198,13 @@ std::string size_message(const Piece& piece, std::size_t piece_count, std::uint6
          std::to_string(size) + " of " + std::to_string(piece.length) + " bytes";
 }
 
-Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece) {
+// Fetches the piece on its own, from attempt `first` on; `last_error` is that of the attempt
+// before, if any.
+Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece, std::uint32_t first,
+                                      UpdateError last_error) {
   const DownloadContext& context = job.context;
   const std::string& path = job.entry.path;
-  UpdateError last_error = UpdateError::download(path, "no attempt was made");
-  for (std::uint32_t attempt = 0; attempt <= context.options.retries; ++attempt) {
+  for (std::uint32_t attempt = first; attempt <= context.options.retries; ++attempt) {
     if (!pause_before(context, attempt)) break;
     PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
                    PieceFill::Write::yes);
@@ -219,36 +255,178 @@ std::vector<std::uint64_t> piece_lengths(const FileEntry& entry) {
   return lengths;
 }
 
-void run_piece_threads(const PieceJob& job, std::size_t piece_count) {
-  SharedState& shared = job.shared;
-  const std::uint64_t chunk = *job.entry.chunk;
-  const auto worker = [&] {
-    while (!shared.stop) {
-      const std::size_t index = shared.next.fetch_add(1);
-      if (index >= piece_count) break;
-      const std::uint64_t start = index * chunk;
-      const Piece piece{index, start, std::min(start + chunk, job.entry.size) - start,
-                        job.entry.chunks[index]};
-      if (piece_on_disk(job, piece)) {
-        shared.verified[index] = true;
-        continue;
+Piece piece_at(const FileEntry& entry, std::size_t index) {
+  const std::uint64_t start = index * *entry.chunk;
+  return Piece{index, start, std::min(start + *entry.chunk, entry.size) - start,
+               entry.chunks[index]};
+}
+
+// What became of the pieces of one stream: those before `reached` were answered, the ones in
+// `failed` wrongly; the piece at `reached` (if any) met `error`.
+struct StreamOutcome {
+  std::size_t reached = 0;
+  std::vector<std::pair<std::size_t, UpdateError>> failed;  // position in the batch, error
+  std::optional<UpdateError> error;
+  bool ranges_ignored = false;
+  bool fatal = false;  // `error` ends the file at once (the disk failed)
+};
+
+// Fetches the pieces of `batch` one after another over one transfer, each verified as it ends.
+StreamOutcome stream_pieces(const PieceJob& job, const std::vector<Piece>& batch) {
+  const DownloadContext& context = job.context;
+  const std::string& path = job.entry.path;
+  std::vector<ByteRange> ranges;
+  ranges.reserve(batch.size());
+  for (const Piece& piece : batch) ranges.push_back({piece.start, piece.start + piece.length});
+
+  StreamOutcome outcome;
+  std::optional<PieceFill> fill;
+  std::size_t filling = batch.size();
+  const auto fill_for = [&](std::size_t position) -> PieceFill& {
+    if (filling != position) {
+      fill.reset();
+      const Piece& piece = batch[position];
+      fill.emplace(job.target, piece, job.whole, job.shared.progress[piece.index],
+                   PieceFill::Write::yes);
+      filling = position;
+    }
+    return *fill;
+  };
+  const RangeSink sink{
+      [&](std::size_t position, std::string_view bytes) { fill_for(position).take(bytes); },
+      [&](std::size_t position) {
+        PieceFill& done = fill_for(position);
+        const Piece& piece = batch[position];
+        outcome.reached = position + 1;
+        if (const std::error_code error = done.write_error()) {
+          outcome.error = UpdateError::disk(path + ": " + system_text(error));
+          outcome.fatal = true;
+          return false;
+        }
+        if (!done.verified()) {
+          job.shared.progress[piece.index] = 0;
+          outcome.failed.emplace_back(position, UpdateError::corrupt(path));
+        } else if (const std::error_code error =
+                       record_piece(job.paths, piece.index, piece.sha256)) {
+          outcome.error = UpdateError::disk("stage: " + system_text(error));
+          outcome.fatal = true;
+          return false;
+        } else {
+          done.hand_over();
+          job.shared.verified[piece.index] = true;
+        }
+        fill.reset();
+        filling = batch.size();
+        return !job.shared.stop && !context.stop.stop_requested();
+      }};
+  const auto streamed = context.transport.stream_ranges(job.url, ranges, sink, context.stop);
+  if (fill && filling < batch.size()) {
+    if (const std::error_code error = fill->write_error(); error && !outcome.fatal) {
+      outcome.error = UpdateError::disk(path + ": " + system_text(error));
+      outcome.fatal = true;
+    }
+    job.shared.progress[batch[filling].index] = 0;
+    fill.reset();
+  }
+  if (!streamed && !outcome.fatal) {
+    outcome.error = UpdateError::download(path, streamed.error().message);
+    outcome.ranges_ignored = streamed.error().range_ignored;
+  }
+  return outcome;
+}
+
+// Most ranges asked of one transfer: a few hundred MiB of 8 MiB pieces, so that a transfer's
+// command line stays short and a failure costs little.
+constexpr std::size_t kRangesPerStream = 32;
+
+// The pieces of one thread, fetched a stream at a time; a piece that fails in a stream is
+// tried again on its own.
+class PieceWorker {
+ public:
+  PieceWorker(const PieceJob& job, std::size_t first, std::size_t stride, std::size_t count)
+      : job_(job) {
+    for (std::size_t index = first; index < count; index += stride) todo_.push_back(index);
+  }
+
+  void run() {
+    SharedState& shared = job_.shared;
+    while (!shared.stop && !todo_.empty()) {
+      std::vector<Piece> batch = next_batch();
+      if (batch.empty()) continue;
+      StreamOutcome outcome = stream_pieces(job_, batch);
+      if (outcome.fatal) {
+        shared.record_failure(std::move(*outcome.error));
+        return;
       }
-      auto fetched = fetch_piece(job, piece);
-      if (fetched) {
-        shared.verified[index] = true;
-      } else {
-        shared.record_failure(std::move(fetched).error());
+      if (outcome.ranges_ignored) {
+        // No retry makes such a server send a range; the file is taken whole instead.
+        shared.ranges_ignored = true;
+        shared.stop = true;
+        return;
+      }
+      for (auto& [position, error] : outcome.failed) {
+        if (!retry(batch[position], std::move(error))) return;
+      }
+      if (outcome.reached < batch.size()) {
+        // The stream ended early: a stop, or a failure of the piece it had reached.
+        if (shared.stop || job_.context.stop.stop_requested()) return;
+        UpdateError error =
+            outcome.error.value_or(UpdateError::download(job_.entry.path, "the transfer ended"));
+        if (!retry(batch[outcome.reached], std::move(error))) return;
+        for (std::size_t i = batch.size(); i > outcome.reached + 1; --i) {
+          todo_.push_front(batch[i - 1].index);
+        }
       }
     }
-    shared.thread_ended();
-  };
+  }
 
+ private:
+  // The next pieces to fetch, leaving out those already on disk.
+  std::vector<Piece> next_batch() {
+    std::vector<Piece> batch;
+    while (!todo_.empty() && batch.size() < kRangesPerStream && !job_.shared.stop) {
+      const std::size_t index = todo_.front();
+      todo_.pop_front();
+      const Piece piece = piece_at(job_.entry, index);
+      if (!looked_on_disk_.insert(index).second || !piece_on_disk(job_, piece, block_.get())) {
+        batch.push_back(piece);
+      } else {
+        job_.shared.verified[index] = true;
+      }
+    }
+    return batch;
+  }
+
+  bool retry(const Piece& piece, UpdateError error) {
+    auto fetched = fetch_piece(job_, piece, 1, std::move(error));
+    if (!fetched) {
+      job_.shared.record_failure(std::move(fetched).error());
+      return false;
+    }
+    job_.shared.verified[piece.index] = true;
+    return true;
+  }
+
+  const PieceJob& job_;
+  ReadBlock block_{new char[kReadBlock]};
+  std::deque<std::size_t> todo_;
+  std::set<std::size_t> looked_on_disk_;
+};
+
+void run_piece_threads(const PieceJob& job, std::size_t piece_count) {
+  SharedState& shared = job.shared;
   const std::size_t thread_count =
       std::min<std::uint64_t>(std::max<std::uint64_t>(job.context.options.workers, 1), piece_count);
+  // Each thread takes every thread_count-th piece, so the threads work side by side near the
+  // start of the file and the whole-file hash keeps up with them from memory.
+  const auto worker = [&](std::size_t first) {
+    PieceWorker(job, first, thread_count, piece_count).run();
+    shared.thread_ended();
+  };
   shared.running = thread_count;
   std::vector<std::jthread> threads;
   threads.reserve(thread_count);
-  for (std::size_t i = 0; i < thread_count; ++i) threads.emplace_back(worker);
+  for (std::size_t i = 0; i < thread_count; ++i) threads.emplace_back(worker, i);
   std::unique_lock lock(shared.mutex);
   while (shared.running > 0) {
     lock.unlock();
@@ -291,8 +469,10 @@ Result<void, UpdateError> download_pieces(const DownloadContext& context, const 
   const std::vector<std::uint64_t> lengths = piece_lengths(entry);
   InOrderHasher whole(lengths, kKeptBytesBudget, *target);
   SharedState shared(lengths.size());
+  const StagedPieces staged = find_staged_pieces(context.data.stage(), entry.sha256, *entry.chunk);
   const PieceJob job{context, entry, paths,  file_address(context.manifest_url, entry.sha256),
-                     *target, whole, shared, has_old_whole};
+                     *target, whole, shared, has_old_whole,
+                     staged};
   run_piece_threads(job, lengths.size());
 
   if (shared.ranges_ignored) {
@@ -307,6 +487,13 @@ Result<void, UpdateError> download_pieces(const DownloadContext& context, const 
   if (*digest != entry.sha256) {
     remove_quietly(paths.whole_part);
     static_cast<void>(platform::remove_tree(paths.piece_folder));
+    if (shared.taken_on_trust) {
+      // The installed file no longer holds what its recorded hashes say: once more, reading
+      // and checking every piece taken from it.
+      DownloadContext careful = context;
+      careful.installed_pieces.clear();
+      return download_pieces(careful, entry, paths);
+    }
     return fail(UpdateError::corrupt(entry.path));
   }
   if (const std::error_code failure = move_replacing(paths.whole_part, paths.verified)) {

@@ -26,6 +26,8 @@ class DataFolder {
   // The files the launcher installed and has not removed.
   std::filesystem::path owned() const { return path_ / "owned.json"; }
   std::filesystem::path hash_cache() const { return path_ / "hashcache.txt"; }
+  // What the pieces of installed contents hash to, so an update need not read them to know.
+  std::filesystem::path piece_hashes() const { return path_ / "piecehashes.txt"; }
   // The moves of a swap in progress, on the disk before the first one.
   std::filesystem::path journal() const { return path_ / "journal.json"; }
   std::filesystem::path update_lock() const { return path_ / kUpdateLockName; }

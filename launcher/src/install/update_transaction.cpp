@@ -11,6 +11,7 @@
 #include "install/free_space.h"
 #include "install/hash_cache.h"
 #include "install/install_state.h"
+#include "install/piece_hashes.h"
 #include "install/recover_interrupted.h"
 #include "install/remove_unlisted.h"
 #include "install/run_lock.h"
@@ -64,7 +65,11 @@ class Run {
   }
   Result<void, UpdateError> download_all(const std::vector<FileEntry>& downloads,
                                          const std::optional<FileEntry>& launcher,
-                                         std::uint64_t total) const;
+                                         std::uint64_t total, const HashCache& cache) const;
+  // The piece hashes of the installed file an entry replaces, when the hash cache vouches for
+  // its content and that content's pieces are known at the entry's piece size.
+  std::vector<std::string> installed_pieces(const FileEntry& entry, const HashCache& cache,
+                                            const PieceHashStore& store) const;
   Result<void, UpdateError> install(std::vector<FileEntry> files,
                                     const std::optional<FileEntry>& launcher, HashCache& cache,
                                     UpdateOutcome& outcome) const;
@@ -92,9 +97,22 @@ Result<void, UpdateError> Run::prepare_folders() {
   return {};
 }
 
+std::vector<std::string> Run::installed_pieces(const FileEntry& entry, const HashCache& cache,
+                                               const PieceHashStore& store) const {
+  if (!entry.chunk) return {};
+  const auto stamp = file_stamp(client_.folder / entry.path);
+  if (!stamp) return {};
+  const auto content = cached_sha256(cache, entry.path, *stamp);
+  if (!content) return {};
+  const auto found = store.find(*content);
+  if (found == store.end() || found->second.chunk != *entry.chunk) return {};
+  return found->second.hashes;
+}
+
 Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downloads,
                                             const std::optional<FileEntry>& launcher,
-                                            std::uint64_t total) const {
+                                            std::uint64_t total, const HashCache& cache) const {
+  const PieceHashStore store = read_piece_hashes(data_);
   std::uint64_t done = 0;
   std::uint64_t files_done = 0;
   std::size_t batched_until = 0;
@@ -108,6 +126,8 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
     if (i >= batched_until) batched_until = prefetch_small_files(context, downloads, i);
     send(progress::FileStarted{entry.path});
     context.installed = installed_path(entry, launcher);
+    if (context.installed != program_)
+      context.installed_pieces = installed_pieces(entry, cache, store);
     if (auto fetched = download_file(context, entry); !fetched) return fetched;
     done += entry.size;
     ++files_done;
@@ -188,7 +208,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   if (!downloads.empty()) send_status(RunStatus::Downloading);
   send(progress::BytesDone{0, total});
   send(progress::FilesDone{0, downloads.size()});
-  if (auto fetched = download_all(downloads, plan->launcher, total); !fetched) {
+  if (auto fetched = download_all(downloads, plan->launcher, total, cache); !fetched) {
     return fail(std::move(fetched).error());
   }
 
@@ -202,6 +222,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   if (!options_.launcher_only) {
     auto written = write_install_state(data_, manifest->version, native.package);
     if (!written) return fail(std::move(written).error());
+    write_piece_hashes(data_, native.files);
     outcome.removed = remove_unlisted(client_, program_, native);
   }
   if (plan->launcher) {

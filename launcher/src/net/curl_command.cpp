@@ -100,6 +100,27 @@ std::vector<std::string> stream_range_arguments(const std::string& url, std::uin
   return arguments;
 }
 
+std::vector<std::string> stream_file_arguments(const std::string& url, std::uint64_t offset,
+                                               std::uint64_t size, std::uint32_t max_seconds) {
+  auto arguments = base_arguments(url);
+  const auto bounds = limits(size, max_seconds);
+  arguments.insert(arguments.end(), bounds.begin(), bounds.end());
+  if (offset > 0) append(arguments, {"-C", std::to_string(offset)});
+  return arguments;
+}
+
+std::vector<std::string> stream_ranges_arguments(const std::string& url,
+                                                 const std::vector<TimedRange>& ranges) {
+  std::vector<std::string> arguments = {"--fail-early"};
+  for (const TimedRange& range : ranges) {
+    // "--next" starts a fresh set of options, so every range carries all of its own.
+    if (&range != &ranges.front()) arguments.push_back("--next");
+    const auto one = stream_range_arguments(url, range.start, range.end, range.max_seconds);
+    arguments.insert(arguments.end(), one.begin(), one.end());
+  }
+  return arguments;
+}
+
 namespace {
 
 // The escape curl's quoted strings give a byte, or nothing when the byte needs none.

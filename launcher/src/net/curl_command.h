@@ -47,6 +47,22 @@ std::vector<std::string> download_range_arguments(const std::string& url, std::u
 std::vector<std::string> stream_range_arguments(const std::string& url, std::uint64_t start,
                                                 std::uint64_t end, std::uint32_t max_seconds);
 
+// A whole file of at most `size` bytes to standard output, followed by the status, resumed from
+// `offset` when it is above 0.
+std::vector<std::string> stream_file_arguments(const std::string& url, std::uint64_t offset,
+                                               std::uint64_t size, std::uint32_t max_seconds);
+
+// Several ranges of one address fetched one after another (over one connection), each to
+// standard output followed by its status, each with its own size cap and time limit; curl ends
+// at the first range that fails. Every range must be non-empty.
+struct TimedRange {
+  std::uint64_t start;
+  std::uint64_t end;
+  std::uint32_t max_seconds;
+};
+std::vector<std::string> stream_ranges_arguments(const std::string& url,
+                                                 const std::vector<TimedRange>& ranges);
+
 // The text of a curl configuration file that fetches every file as an operation of its own,
 // each with the same checks, limits and bounds as `download` from nothing; addresses must pass
 // is_transfer_url. An address or path holding a control character that curl's quoted strings

@@ -10,6 +10,7 @@
 #include "common/file_text.h"
 #include "net/curl_command.h"
 #include "net/curl_result.h"
+#include "net/range_stream.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
 
@@ -194,6 +195,22 @@ Result<void, TransferError> CurlTransport::do_download_range(
   return run_download(arguments, {destination, end - start, true}, progress, stop);
 }
 
+Result<platform::ChildProcess, TransferError> CurlTransport::run_streamed(
+    const std::vector<std::string>& arguments, platform::OutputSink sink,
+    const std::function<bool()>& should_end, std::stop_token stop) const {
+  auto child = start_curl(arguments, platform::ChildInput::inherited, std::move(sink));
+  if (!child) return fail(start_failure(child.error()));
+  // The pipe is drained into the sink all along; the wait only wakes now and then to stop a
+  // server that sends more than asked for, or to end the transfer on a stop request.
+  auto ended = child->wait_for(kOverflowCheck);
+  while (ended && !*ended) {
+    if (should_end() || stop.stop_requested()) static_cast<void>(child->terminate());
+    ended = child->wait_for(kOverflowCheck);
+  }
+  if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
+  return std::move(*child);
+}
+
 Result<void, TransferError> CurlTransport::do_stream_range(const std::string& url,
                                                            std::uint64_t start, std::uint64_t end,
                                                            const ByteSink& sink,
@@ -201,18 +218,11 @@ Result<void, TransferError> CurlTransport::do_stream_range(const std::string& ur
   if (end <= start) return fail(TransferError{"empty range", std::nullopt});
   if (!is_transfer_url(url)) return fail(refused_url(url));
   StatusSplitter splitter(sink, end - start);
-  auto child = start_curl(
+  auto child = run_streamed(
       stream_range_arguments(url, start, end, transfer_time_limit(end - start, pace_)),
-      platform::ChildInput::inherited, [&](std::string_view bytes) { splitter.take(bytes); });
-  if (!child) return fail(start_failure(child.error()));
-  // The pipe is drained into the sink all along; the wait only wakes now and then to stop a
-  // server that sends more than the range holds, or to end the transfer on a stop request.
-  auto ended = child->wait_for(kOverflowCheck);
-  while (ended && !*ended) {
-    if (splitter.overflowed() || stop.stop_requested()) static_cast<void>(child->terminate());
-    ended = child->wait_for(kOverflowCheck);
-  }
-  if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
+      [&](std::string_view bytes) { splitter.take(bytes); }, [&] { return splitter.overflowed(); },
+      stop);
+  if (!child) return fail(std::move(child).error());
   if (stop.stop_requested()) return fail(stopped_transfer());
 
   const auto written_status = split_written_status(splitter.tail()).written_status;
@@ -225,6 +235,55 @@ Result<void, TransferError> CurlTransport::do_stream_range(const std::string& ur
     return fail(curl_failure(child->exit_code(), written_status, child->errors()));
   }
   return {};
+}
+
+Result<void, TransferError> CurlTransport::do_stream_file(const std::string& url,
+                                                          std::uint64_t offset, std::uint64_t size,
+                                                          const ByteSink& sink,
+                                                          std::stop_token stop) {
+  if (!is_transfer_url(url)) return fail(refused_url(url));
+  const std::uint64_t missing = offset < size ? size - offset : 0;
+  StatusSplitter splitter(sink, missing);
+  auto child = run_streamed(
+      stream_file_arguments(url, offset, size, transfer_time_limit(missing, pace_)),
+      [&](std::string_view bytes) { splitter.take(bytes); }, [&] { return splitter.overflowed(); },
+      stop);
+  if (!child) return fail(std::move(child).error());
+  if (stop.stop_requested()) return fail(stopped_transfer());
+  // More than the file holds: nothing of that answer is to be resumed from.
+  if (splitter.overflowed()) return fail(oversized(size, true));
+  const int exit_code = child->exit_code();
+  if (exit_code == 0) return {};
+  TransferError error = curl_failure(
+      exit_code, split_written_status(splitter.tail()).written_status, child->errors());
+  // The next attempt must start from nothing.
+  error.range_ignored = exit_code == kRangeRefusedExit || exit_code == kResumeFailedExit;
+  return fail(std::move(error));
+}
+
+Result<void, TransferError> CurlTransport::do_stream_ranges(const std::string& url,
+                                                            const std::vector<ByteRange>& ranges,
+                                                            const RangeSink& sink,
+                                                            std::stop_token stop) {
+  if (!is_transfer_url(url)) return fail(refused_url(url));
+  std::vector<TimedRange> timed;
+  timed.reserve(ranges.size());
+  for (const ByteRange& range : ranges) {
+    if (range.end <= range.start) return fail(TransferError{"empty range", std::nullopt});
+    timed.push_back({range.start, range.end, transfer_time_limit(range.end - range.start, pace_)});
+  }
+  if (ranges.empty()) return {};
+  RangeStreamSplitter splitter(ranges, sink);
+  // Once the splitter needs nothing more (a range out of step, the server ignoring ranges, or
+  // the sink asking to stop), curl is ended instead of being drained to its end.
+  auto child = run_streamed(
+      stream_ranges_arguments(url, timed), [&](std::string_view bytes) { splitter.take(bytes); },
+      [&] { return splitter.finished(); }, stop);
+  if (!child) return fail(std::move(child).error());
+  if (stop.stop_requested() && splitter.state() != RangeStreamSplitter::State::all_done) {
+    return fail(stopped_transfer());
+  }
+  return range_stream_result(splitter, ranges, child->exit_code(), child->errors());
 }
 
 Result<void, TransferError> CurlTransport::do_download_batch(const std::vector<BatchFile>& files,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "net/curl_command.h"
@@ -40,6 +41,13 @@ class CurlTransport : public Transport {
   Result<void, TransferError> do_stream_range(const std::string& url, std::uint64_t start,
                                               std::uint64_t end, const ByteSink& sink,
                                               std::stop_token stop) override;
+  Result<void, TransferError> do_stream_file(const std::string& url, std::uint64_t offset,
+                                             std::uint64_t size, const ByteSink& sink,
+                                             std::stop_token stop) override;
+  Result<void, TransferError> do_stream_ranges(const std::string& url,
+                                               const std::vector<ByteRange>& ranges,
+                                               const RangeSink& sink,
+                                               std::stop_token stop) override;
   Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
                                                 std::stop_token stop) override;
 
@@ -50,6 +58,12 @@ class CurlTransport : public Transport {
     std::uint64_t max_size;  // the child is ended once the destination grows past this
     bool is_range;
   };
+
+  // Runs a child whose standard output goes to `sink` until it ends, ending it early once
+  // `should_end` says so or a stop is requested. Gives the ended child.
+  Result<platform::ChildProcess, TransferError> run_streamed(
+      const std::vector<std::string>& arguments, platform::OutputSink sink,
+      const std::function<bool()>& should_end, std::stop_token stop) const;
 
   // Keeps at most `max_bytes` of the body, ending the child as soon as more arrive.
   Result<std::string, TransferError> fetch_with(const std::string& url,

@@ -33,6 +33,20 @@ using ProgressFn = std::function<void(std::uint64_t)>;
 // on a thread of the transport's own.
 using ByteSink = std::function<void(std::string_view)>;
 
+// The bytes [start, end) of a file.
+struct ByteRange {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+};
+
+// Receives ranges streamed one after another: the bytes of range `index` in order, then
+// done(index) once the range came whole with its exact length. done answers whether the
+// stream goes on; false ends it after that range.
+struct RangeSink {
+  std::function<void(std::size_t index, std::string_view bytes)> take;
+  std::function<bool(std::size_t index)> done;
+};
+
 // One file of a batch: its address, where it goes, and the most bytes it may have.
 struct BatchFile {
   std::string url;
@@ -82,6 +96,24 @@ class Transport {
                                            std::stop_token stop = {}) {
     return do_stream_range(url, start, end, sink, stop);
   }
+  // The bytes of a whole file of `size` bytes from `offset` on (a resume when it is above 0),
+  // handed to `sink` as they arrive and never more than size - offset of them; whatever arrived
+  // went to the sink, also when the transfer then fails. A server that cannot resume there, or
+  // that sends more than the file holds, fails marked range_ignored: the caller starts again
+  // from nothing.
+  Result<void, TransferError> stream_file(const std::string& url, std::uint64_t offset,
+                                          std::uint64_t size, const ByteSink& sink,
+                                          std::stop_token stop = {}) {
+    return do_stream_file(url, offset, size, sink, stop);
+  }
+  // The ranges in order, over one connection where the transport can, each bounded by its
+  // length and time like stream_range. Ranges before the first that did not come whole were
+  // passed to done; a failure is that of the first range that did not, and ends the stream.
+  Result<void, TransferError> stream_ranges(const std::string& url,
+                                            const std::vector<ByteRange>& ranges,
+                                            const RangeSink& sink, std::stop_token stop = {}) {
+    return do_stream_ranges(url, ranges, sink, stop);
+  }
   // Many small files at once, each from nothing to its destination and bounded by its size
   // and time like `download`. Each file may or may not have arrived whatever the result, which
   // only says whether the batch could run at all: the caller checks every file.
@@ -110,6 +142,13 @@ class Transport {
   virtual Result<void, TransferError> do_stream_range(const std::string& url, std::uint64_t start,
                                                       std::uint64_t end, const ByteSink& sink,
                                                       std::stop_token stop) = 0;
+  virtual Result<void, TransferError> do_stream_file(const std::string& url, std::uint64_t offset,
+                                                     std::uint64_t size, const ByteSink& sink,
+                                                     std::stop_token stop) = 0;
+  // One stream_range after another, unless overridden.
+  virtual Result<void, TransferError> do_stream_ranges(const std::string& url,
+                                                       const std::vector<ByteRange>& ranges,
+                                                       const RangeSink& sink, std::stop_token stop);
   virtual Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
                                                         std::stop_token stop) = 0;
 };

@@ -26,6 +26,8 @@ class FileReader {
   // system reports as interrupted is retried.
   Result<std::size_t, std::error_code> read(char* buffer, std::size_t size);
   std::error_code seek(std::uint64_t offset);
+  // The system's handle, for the platform's own copies; the reader keeps owning it.
+  std::intptr_t native() const { return handle_.get(); }
 
  private:
   explicit FileReader(std::intptr_t handle) : handle_(handle) {}

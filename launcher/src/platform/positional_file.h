@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "common/result.h"
+#include "platform/file_reader.h"
 #include "platform/native_handle.h"
 
 namespace quarnel::platform {
@@ -29,6 +30,14 @@ class PositionalFile {
   // Up to `size` bytes from `offset`; fewer only at the end of the file (0 past it).
   Result<std::size_t, std::error_code> read_at(std::uint64_t offset, char* buffer,
                                                std::size_t size);
+  // Copies `length` bytes from `source_offset` of `source` to `offset` of this file, inside the
+  // system where it can (the bytes never pass through the process), otherwise as
+  // copy_through_memory does. Fails when the source holds fewer bytes.
+  std::error_code copy_from(FileReader& source, std::uint64_t source_offset, std::uint64_t offset,
+                            std::uint64_t length);
+  // The same, read into a buffer of the process and written from there.
+  std::error_code copy_through_memory(FileReader& source, std::uint64_t source_offset,
+                                      std::uint64_t offset, std::uint64_t length);
   // Cuts or extends the file to `size` bytes; an extension reads as zeros.
   std::error_code resize(std::uint64_t size);
   Result<std::uint64_t, std::error_code> size() const;

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/positional_file.h"
@@ -53,6 +54,33 @@ Result<std::size_t, std::error_code> PositionalFile::read_at(std::uint64_t offse
     total += static_cast<std::size_t>(got);
   }
   return total;
+}
+
+std::error_code PositionalFile::copy_from(FileReader& source, std::uint64_t source_offset,
+                                          std::uint64_t offset, std::uint64_t length) {
+  constexpr std::uint64_t kMostPerCall = 1u << 30;
+  auto from = static_cast<off64_t>(source_offset);
+  auto to = static_cast<off64_t>(offset);
+  while (length > 0) {
+    const ssize_t copied =
+        ::copy_file_range(fd_of(source.native()), &from, fd_of(handle_.get()), &to,
+                          static_cast<std::size_t>(std::min(length, kMostPerCall)), 0);
+    if (copied > 0) {
+      length -= static_cast<std::uint64_t>(copied);
+      continue;
+    }
+    if (copied == 0) return std::make_error_code(std::errc::io_error);
+    if (errno == EINTR) continue;
+    // A system or file system that cannot copy these files itself: the rest goes through memory.
+    if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP ||
+        errno == EBADF) {
+      break;
+    }
+    return last_error();
+  }
+  if (length == 0) return {};
+  return copy_through_memory(source, static_cast<std::uint64_t>(from),
+                             static_cast<std::uint64_t>(to), length);
 }
 
 std::error_code PositionalFile::resize(std::uint64_t size) {

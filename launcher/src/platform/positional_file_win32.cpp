@@ -23,6 +23,12 @@ OVERLAPPED at_offset(std::uint64_t offset) {
 
 }  // namespace
 
+// Windows offers no copy between open handles at offsets: the bytes pass through memory.
+std::error_code PositionalFile::copy_from(FileReader& source, std::uint64_t source_offset,
+                                          std::uint64_t offset, std::uint64_t length) {
+  return copy_through_memory(source, source_offset, offset, length);
+}
+
 Result<PositionalFile, std::error_code> PositionalFile::open(const std::filesystem::path& path) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
