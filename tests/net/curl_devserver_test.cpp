@@ -313,8 +313,9 @@ TEST_F(CurlAgainstServer, AStreamOfRangesEndsAtAnAnswerCutRefusedOrWhole) {
       {"/streamcut.bin", {{0, kMiB}, {kMiB, 2 * kMiB}}, {}, "curl 18: ", false},
       // The server's copy is one byte short: its last byte is refused, and nothing follows.
       {"/short.bin", {{0, kMiB}, {size - 1, size}, {kMiB, 2 * kMiB}}, {0}, "curl 22: ", false},
-      {"/whole.bin", {{1000, 2000}, {3000, 4000}}, {}, "the server sent the whole file", true},
-      {"/flood.bin", {{0, 2000}, {2000, 5000}}, {}, "the server sent the whole file", true},
+      // The whole file without a length: more than the first range holds.
+      {"/whole.bin", {{1000, 2000}, {3000, 4000}}, {}, "the answer to bytes 1000-1999", true},
+      {"/flood.bin", {{0, 2000}, {2000, 5000}}, {}, "the answer to bytes 0-1999", true},
   };
   for (const auto& c : cases) {
     const Streamed streamed = stream(transport_, url(c.path), c.ranges);

@@ -88,11 +88,13 @@ Result<void, TransferError> range_stream_result(const RangeStreamSplitter& split
     case State::whole_answer:
       return fail(whole());
     case State::out_of_step: {
+      // Most likely the whole file without a length, as a server that ignores ranges sends it:
+      // more bytes than the range holds, like an oversized single range.
       const ByteRange& range = ranges[splitter.current()];
       return fail(TransferError{"the answer to bytes " + std::to_string(range.start) + "-" +
                                     std::to_string(range.end - 1) + " did not end after " +
                                     std::to_string(range.end - range.start) + " bytes",
-                                std::nullopt});
+                                std::nullopt, true});
     }
     case State::running:
       break;
