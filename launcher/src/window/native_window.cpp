@@ -9,16 +9,14 @@
 #include <algorithm>
 
 #include "platform/display_scale.h"
+#include "window/first_picture.h"
+#include "window/repaint_rule.h"
 #include "window/window_scale.h"
 
 namespace quarnel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kIconSize = 128;
-// Frames drawn right after input, so that hover changes settle without waiting.
-constexpr int kSettleFrames = 2;
 // SDL takes its wait in whole milliseconds as an int.
 constexpr std::chrono::milliseconds kLongestTimedWait{24 * 60 * 60 * 1000};
 
@@ -44,6 +42,20 @@ void set_gl_attributes() {
   SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
+// The toolkit's index of a mouse button; -1 for the buttons it does not follow.
+int button_index(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+
 std::string sdl_error() {
   const char* text = SDL_GetError();
   return text != nullptr && *text != '\0' ? text : "the window could not be created";
@@ -66,7 +78,7 @@ Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl_error());
   std::unique_ptr<NativeWindow> result(new NativeWindow());
   set_gl_attributes();
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (!options.system_frame) flags |= SDL_WINDOW_BORDERLESS;
   if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   // Drawn at the display's scale (and no larger than the work area of the display it opens on),
@@ -112,51 +124,66 @@ NativeWindow::~NativeWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void NativeWindow::run(const FrameFunction& frame) {
-  std::optional<std::chrono::milliseconds> wanted = std::chrono::milliseconds{0};
+void NativeWindow::run(const FrameFunction& frame, const BeforeFrame& before) {
+  std::optional<std::chrono::milliseconds> wanted;
+  // The first frame (which builds the font atlas) is drawn while the window is hidden and kept
+  // as the picture the window shows with, so the window is never seen undrawn; the system may
+  // drop what a hidden window drew, so the frame is drawn again as soon as it shows.
+  draw(frame, before, wanted);
+  if (closed_) return;
+  SDL_ShowWindow(window_);
+  shown_ = true;
+  draw(frame, before, wanted);
   while (!closed_) {
-    std::optional<Clock::time_point> deadline;
-    if (settle_frames_ > 0 || moving_) {
-      deadline = Clock::now();
-    } else if (wanted) {
-      deadline = Clock::now() + *wanted;
-    }
-    handle_events(deadline);
+    gather_events(sleep_before_next_frame({settle_frames_, moving_, !trickle_.empty(), wanted}));
     if (closed_) break;
+    const std::vector<SDL_Event> events = trickle_.take_frame();
+    feed(events);
+    settle_frames_ = settle_frames_after(!events.empty(), settle_frames_);
     follow_move();
-    draw(frame, wanted);
+    draw(frame, before, wanted);
   }
 }
 
-void NativeWindow::handle_events(std::optional<Clock::time_point> deadline) {
+void NativeWindow::gather_events(std::optional<std::chrono::milliseconds> sleep) {
   SDL_Event event;
   bool any = false;
-  if (deadline) {
-    const auto timeout = std::min(std::chrono::ceil<std::chrono::milliseconds>(
-                                      std::max(*deadline - Clock::now(), Clock::duration::zero())),
-                                  kLongestTimedWait);
-    any = SDL_WaitEventTimeout(&event, static_cast<int>(timeout.count())) != 0;
-  } else {
-    // Nothing asked for a repaint: sleep until input.
+  if (!sleep) {
     any = SDL_WaitEvent(&event) != 0;
+  } else if (sleep->count() == 0) {
+    any = SDL_PollEvent(&event) != 0;
+  } else {
+    any = SDL_WaitEventTimeout(&event,
+                               static_cast<int>(std::min(*sleep, kLongestTimedWait).count())) != 0;
   }
-  if (any) {
-    settle_frames_ = kSettleFrames;
-    do {
-      ImGui_ImplSDL2_ProcessEvent(&event);
-      take_pointer(event);
-      if (event.type == SDL_QUIT) closed_ = true;
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
-          event.window.windowID == SDL_GetWindowID(window_)) {
-        closed_ = true;
-      }
-    } while (SDL_PollEvent(&event) != 0);
-  } else if (settle_frames_ > 0) {
-    --settle_frames_;
+  if (!any) return;
+  do {
+    keep(event);
+  } while (!closed_ && SDL_PollEvent(&event) != 0);
+}
+
+void NativeWindow::keep(const SDL_Event& event) {
+  const bool closing =
+      event.type == SDL_QUIT ||
+      (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
+       event.window.windowID == SDL_GetWindowID(window_));
+  if (closing) {
+    close();
+    return;
+  }
+  trickle_.push(event);
+}
+
+void NativeWindow::feed(const std::vector<SDL_Event>& events) {
+  ImGui::SetCurrentContext(imgui_);
+  for (const SDL_Event& event : events) {
+    // The backend only reads the event.
+    ImGui_ImplSDL2_ProcessEvent(const_cast<SDL_Event*>(&event));
+    take_input(event);
   }
 }
 
-void NativeWindow::take_pointer(const SDL_Event& event) {
+void NativeWindow::take_input(const SDL_Event& event) {
   const Uint32 id = SDL_GetWindowID(window_);
   if (event.type == SDL_MOUSEMOTION && event.motion.windowID == id) {
     pointer_ = std::pair{event.motion.x, event.motion.y};
@@ -166,35 +193,50 @@ void NativeWindow::take_pointer(const SDL_Event& event) {
     if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
       press_ = pointer_;
     }
+    const int index = button_index(event.button.button);
+    if (index >= 0) buttons_[index] = event.type == SDL_MOUSEBUTTONDOWN;
+  } else if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+    modifiers_ = event.key.keysym.mod;
   } else if (event.type == SDL_WINDOWEVENT && event.window.windowID == id &&
-             event.window.event == SDL_WINDOWEVENT_LEAVE &&
-             (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK) == 0) {
+             event.window.event == SDL_WINDOWEVENT_LEAVE && !buttons_[0]) {
     pointer_.reset();
   }
 }
 
-void NativeWindow::draw(const FrameFunction& frame,
+void NativeWindow::draw(const FrameFunction& frame, const BeforeFrame& before,
                         std::optional<std::chrono::milliseconds>& wanted) {
   ImGui::SetCurrentContext(imgui_);
+  if (before) before();
+  // Before the first frame the backend makes the texture itself.
+  if (fonts_changed_ && ImGui::GetIO().Fonts->TexID != nullptr) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
+  fonts_changed_ = false;
   ImGui_ImplOpenGL3_NewFrame();
-  // The backend has uploaded the font atlas by now; the toolkit's own copies of its pixels (tens
-  // of megabytes for the sizes the screens use) are not needed again.
-  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  // The backend has uploaded the font atlas by now; the toolkit's own copies of its pixels are
+  // not needed again.
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas& atlas = *io.Fonts;
   if (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr) atlas.ClearTexData();
   ImGui_ImplSDL2_NewFrame();
   if (pointer_) {
-    ImGui::GetIO().MousePos = {static_cast<float>(pointer_->first),
-                               static_cast<float>(pointer_->second)};
+    io.MousePos = {static_cast<float>(pointer_->first), static_cast<float>(pointer_->second)};
   }
+  for (std::size_t i = 0; i < buttons_.size(); ++i) io.MouseDown[i] = buttons_[i];
+  io.KeyShift = (modifiers_ & KMOD_SHIFT) != 0;
+  io.KeyCtrl = (modifiers_ & KMOD_CTRL) != 0;
+  io.KeyAlt = (modifiers_ & KMOD_ALT) != 0;
+  io.KeySuper = (modifiers_ & KMOD_GUI) != 0;
   ImGui::NewFrame();
   wanted = frame();
   ImGui::Render();
-  const ImGuiIO& io = ImGui::GetIO();
   glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
              static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
   glClearColor(14.0f / 255, 11.0f / 255, 10.0f / 255, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  if (!shown_) keep_as_first_picture(window_);
   SDL_GL_SwapWindow(window_);
 }
 
@@ -232,6 +274,10 @@ void NativeWindow::follow_move() {
 
 void NativeWindow::minimise() { SDL_MinimizeWindow(window_); }
 
-void NativeWindow::close() { closed_ = true; }
+void NativeWindow::close() {
+  closed_ = true;
+  // Whatever the program still has to finish (stopping its jobs) happens out of sight.
+  SDL_HideWindow(window_);
+}
 
 }  // namespace quarnel

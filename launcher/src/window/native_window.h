@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -8,11 +9,12 @@
 #include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "common/result.h"
+#include "window/input_trickle.h"
 
 struct SDL_Window;
-union SDL_Event;
 struct ImGuiContext;
 
 namespace quarnel {
@@ -33,6 +35,8 @@ WindowOptions error_window_options();
 
 // Draws one frame; returns how soon it wants the next one without input, if at all.
 using FrameFunction = std::function<std::optional<std::chrono::milliseconds>()>;
+// Runs before each frame, outside it: where the font atlas may be made anew.
+using BeforeFrame = std::function<void()>;
 
 // One native window with an OpenGL context and a toolkit context of its own, on SDL2. Lives on
 // the main thread.
@@ -46,34 +50,47 @@ class NativeWindow {
   NativeWindow(const NativeWindow&) = delete;
   NativeWindow& operator=(const NativeWindow&) = delete;
 
-  // Runs the event loop until the window is closed: sleeps until input arrives or the frame's
-  // requested repaint time comes, then draws a frame.
-  void run(const FrameFunction& frame);
+  // Shows the window once its first frame is drawn, then runs the event loop until the window
+  // is closed: sleeps until input arrives or the frame's requested repaint time comes, then
+  // draws a frame.
+  void run(const FrameFunction& frame, const BeforeFrame& before = {});
+
+  // The font atlas was made anew: it is uploaded again before the next frame.
+  void reload_fonts() { fonts_changed_ = true; }
 
   // Follows the pointer with the window while the primary button stays down.
   void start_move();
   void minimise();
-  // Ends the event loop.
+  // Hides the window at once and ends the event loop.
   void close();
 
  private:
   NativeWindow() = default;
-  void handle_events(std::optional<std::chrono::steady_clock::time_point> deadline);
+  void gather_events(std::optional<std::chrono::milliseconds> sleep);
+  void keep(const SDL_Event& event);
+  void feed(const std::vector<SDL_Event>& events);
   void follow_move();
-  void take_pointer(const SDL_Event& event);
-  void draw(const FrameFunction& frame, std::optional<std::chrono::milliseconds>& wanted);
+  void take_input(const SDL_Event& event);
+  void draw(const FrameFunction& frame, const BeforeFrame& before,
+            std::optional<std::chrono::milliseconds>& wanted);
 
   SDL_Window* window_ = nullptr;
   void* gl_context_ = nullptr;
   ImGuiContext* imgui_ = nullptr;
   bool backends_ready_ = false;
   bool closed_ = false;
+  bool shown_ = false;
+  bool fonts_changed_ = false;
   int settle_frames_ = 0;
-  // The pointer in the window from its last motion or button event; the toolkit's backend reads
-  // the system's global pointer state instead, which some X servers do not keep current.
+  InputTrickle trickle_;
+  // The pointer, buttons and modifier keys as of the last event given to the toolkit. Its
+  // backend reads the system's current state instead, which is ahead of input kept for later
+  // frames (and some X servers do not keep the pointer current).
   std::optional<std::pair<int, int>> pointer_;
   // Where the primary button last went down in the window.
   std::optional<std::pair<int, int>> press_;
+  std::array<bool, 3> buttons_{};
+  std::uint16_t modifiers_ = 0;
   bool moving_ = false;
   int move_dx_ = 0;  // window position minus pointer position when the move began
   int move_dy_ = 0;
