@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Figures of the main window, from the release build, under a virtual X server:
-#   - time from the start of the program to its window on screen;
+#   - time from the start of the program to its window on screen (which shows only once its
+#     first frame is drawn), and whether it was drawn the moment it showed, for five starts of
+#     the main window and five of the setup window;
 #   - CPU time of the open window over 10 idle seconds (the release installed, nothing running);
 #   - CPU time while an update downloads (a 64 MiB file sent at about 8 MB/s);
 #   - the launcher's peak memory with the window open (VmHWM).
-# Usage: bench/window.sh   (builds build-release first; needs what scripts/install-deps.sh installs)
+# Usage: bench/window.sh [--loaded]   (builds build-release first; needs what
+# scripts/install-deps.sh installs). --loaded keeps every core busy with a spinning loop meanwhile.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -17,6 +20,15 @@ cmake --build "$build" --target quarnel-launcher quarnel-publish quarnel-devserv
 
 . scripts/lib/devserver.sh
 use_work_folder
+if [ "${1:-}" = --loaded ]; then
+  spinners=()
+  for _ in $(seq "$(nproc)"); do
+    (while :; do :; done) &
+    spinners+=($!)
+  done
+  trap 'kill "${spinners[@]}"' EXIT
+  echo "every core kept busy by a spinning loop"
+fi
 
 "$build/tools/quarnel-publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
 mkdir -p "$work/source" "$work/server/updates" "$work/game"
@@ -36,9 +48,39 @@ cat >"$work/measure.sh" <<'MEASURE'
 #!/usr/bin/env bash
 set -u
 work=$1
+. "$2"
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# first_frames TITLE LOOK FOLDER [ARGUMENT...]: five starts of the launcher in FOLDER; for each,
+# the time to its window on screen and whether the screenshot taken then shows LOOK.
+first_frames() {
+  local title=$1 look=$2 folder=$3 started shown window drawn
+  shift 3
+  for run in 1 2 3 4 5; do
+    started=$(now_ms)
+    (cd "$folder" && HOME=$work/home QUARNEL_NO_WARM=1 exec ./QuarnelLauncher.exe "$@" \
+      >/dev/null 2>&1) &
+    local pid=$!
+    until window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) &&
+      [ -n "$window" ]; do
+      sleep 0.005
+    done
+    shown=$(($(now_ms) - started))
+    shoot_window "$window" "$work/first.png"
+    drawn=no
+    # shellcheck disable=SC2086  # the look is one pixel's words
+    looks_like "$work/first.png" $look && drawn=yes
+    echo "$title, start $run: on screen after $shown ms, drawn when first seen: $drawn"
+    kill "$pid"
+    wait "$pid" 2>/dev/null
+  done
+}
+mkdir -p "$work/home" "$work/downloads"
+cp "$work/game/QuarnelLauncher.exe" "$work/downloads/QuarnelLauncher.exe"
+first_frames 'Install Quarnel of Vormi' "$setup_window_drawn" "$work/downloads" --lang en
+first_frames 'Quarnel of Vormi Launcher' "${main_window_frame[0]}" "$work/game" --lang en
 
 started=$(now_ms)
 QUARNEL_NO_WARM=1 "$work/game/QuarnelLauncher.exe" --lang en >/dev/null 2>&1 &
@@ -67,4 +109,5 @@ echo "peak memory with the window open: $(awk '/VmHWM/ {printf "%.1f MiB", $2 / 
 kill "$launcher"
 MEASURE
 chmod +x "$work/measure.sh"
-xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/measure.sh" "$work"
+xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/measure.sh" "$work" \
+  "$root/tests/e2e/window_support.sh"

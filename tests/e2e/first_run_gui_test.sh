@@ -52,22 +52,33 @@ export HOME=$player/home USERPROFILE=$player/profile APPDATA=$player/appdata LAN
 unset LOCALAPPDATA LC_ALL QUARNEL_LANG
 (cd "$downloads" && exec ./QuarnelLauncher.exe >"$player/setup.out" 2>&1) &
 setup=$!
-wait_for_window 'Install Quarnel of Vormi' 100 >/dev/null
-sleep 1.5  # the size check answers; the note shows the room needed
-[ -z "$4" ] || import -window root "$4/setup-ready.png"
+failed() {
+  echo "$*" >"$player/setup.failure"
+  kill "$setup" 2>/dev/null
+  exit 0
+}
+window=$(wait_for_window 'Install Quarnel of Vormi')
+[ -n "$window" ] || failed "the setup window did not show"
+# The window shows only once it is drawn.
+shoot_window "$window" "$player/first.png"
+looks_like "$player/first.png" "$setup_window_drawn" ||
+  failed "the setup window was visible before it was drawn: $mismatches"
+# The size check has answered and the suggested folder is accepted: Install is lit.
+wait_for_look "$window" "$player/ready.png" 120 "$install_lit" ||
+  failed "the setup window did not light Install: $mismatches"
+[ -z "$4" ] || cp "$player/ready.png" "$4/setup-ready.png"
 type_install_folder "$2"
 if [ "$3" = untick ]; then
-  xdotool mousemove 330 608 click 1
-  sleep 0.2
-  xdotool mousemove 330 646 click 1
-  sleep 0.3
+  xdotool mousemove $((wx + 330)) $((wy + 608)) click 1
+  xdotool mousemove $((wx + 330)) $((wy + 646)) click 1
 fi
-[ -z "$4" ] || import -window root "$4/setup-typed.png"
-xdotool mousemove 847 698 click 1
+wait_for_look "$window" "$player/typed.png" 120 "$install_lit" ||
+  failed "Install was not lit for the typed folder: $mismatches"
+[ -z "$4" ] || cp "$player/typed.png" "$4/setup-typed.png"
+xdotool mousemove $((wx + 847)) $((wy + 698)) click 1
 if ! wait_for_exit "$setup"; then
   import -window root "$player/still-open.png"
-  kill "$setup"
-  echo "the setup window did not close" >"$player/setup.failure"
+  failed "the setup window did not close"
 fi
 wait "$setup"
 echo $? >"$player/setup.code"
@@ -76,18 +87,20 @@ echo $? >"$player/setup.code"
 # The installed launcher, started by the setup window with --first-run, opens the main window
 # and downloads the game; Play starts it and, with close on play, ends the launcher.
 folder=$2
-main=$(wait_for_window 'Quarnel of Vormi Launcher' 200)
-[ -n "$main" ] || { echo "the main window did not open" >"$player/main.failure"; exit 0; }
+main=$(wait_for_window 'Quarnel of Vormi Launcher')
+[ -n "$main" ] || { echo "the main window did not show" >"$player/main.failure"; exit 0; }
+shoot_window "$main" "$player/main-first.png"
+looks_like "$player/main-first.png" "${main_window_frame[@]}" ||
+  { echo "the main window was visible before it was drawn: $mismatches" >"$player/main.failure"; exit 0; }
+if ! wait_for_files 120 "$folder/.quarnel_launcher/state.json" ||
+  ! wait_for_look "$main" "$player/main.png" 120 "$play_lit"; then
+  echo "the main window did not show the game ready: $mismatches" >"$player/main.failure"
+  exit 0
+fi
+[ -z "$4" ] || cp "$player/main.png" "$4/main-after-first-run.png"
+xdotool mousemove $((wx + 1078)) $((wy + 719)) click 1
 for _ in $(seq 300); do
-  [ -f "$folder/.quarnel_launcher/state.json" ] && break
-  sleep 0.1
-done
-sleep 2
-[ -z "$4" ] || import -window root "$4/main-after-first-run.png"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 1078)) $((Y + 719)) click 1
-for _ in $(seq 100); do
-  xdotool search --name '^Quarnel of Vormi Launcher$' >/dev/null 2>&1 || break
+  xdotool search --onlyvisible --name '^Quarnel of Vormi Launcher$' >/dev/null 2>&1 || break
   sleep 0.1
 done
 

@@ -42,33 +42,41 @@ write_launcher_json "$work/game" "$port" "$(head -c 64 "$work/public_key.txt")" 
 
 cat >"$work/player.sh" <<'PLAYER'
 #!/usr/bin/env bash
-# player.sh WORK SUPPORT: runs inside the virtual X server.
+# player.sh WORK SUPPORT: runs inside the virtual X server. Every step waits for the window to
+# show the state it acts on; what went wrong is written to WORK/failure.
 set -u
 work=$1
 . "$2"
+failed() { echo "$*" >>"$work/failure"; }
 # The graphics libraries keep memory to the end; leaks are not this test's concern.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QUARNEL_NO_WARM=1
 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
 launcher=$!
 window=$(wait_for_window 'Quarnel of Vormi Launcher')
-[ -n "$window" ] || { echo "the window did not open"; exit 1; }
-# The first update installs the release; the window then shows it as ready.
+[ -n "$window" ] || { failed "the window did not show"; exit 1; }
+# The window shows only once it is drawn: its frame is there the moment it is visible.
+shoot_window "$window" "$work/first.png"
+looks_like "$work/first.png" "${main_window_frame[@]}" ||
+  failed "the window was visible before it was drawn: $mismatches"
+# The first update installs the release; the window then shows it ready, Play lit.
+wait_for_files 120 "$work/game/data.pack" "$work/game/.quarnel_launcher/state.json" ||
+  failed "the release was not installed"
+wait_for_look "$window" "$work/shot.png" 120 "${main_window_frame[@]}" "$play_lit" ||
+  { failed "the window did not show the installed release ready: $mismatches"; exit 1; }
+expect_idle "$launcher" 4
+[ "$failures" -eq 0 ] || failed "the idle window did not sleep"
+# The other language's segment (PT), then the close button, at their design positions.
+xdotool mousemove $((wx + 1032)) $((wy + 34)) click 1
 for _ in $(seq 300); do
-  [ -f "$work/game/data.pack" ] && [ -f "$work/game/.quarnel_launcher/state.json" ] && break
+  grep -q '"lang":"pt"' "$work/game/.quarnel_launcher/settings.json" 2>/dev/null && break
   sleep 0.1
 done
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")"
-echo "$X $Y" >"$work/origin.txt"
-import -window root -crop "1280x800+$X+$Y" +repage "$work/shot.png"
-# The other language's segment (PT), then the close button, at their design positions.
-xdotool mousemove $((X + 1032)) $((Y + 34)) click 1
-sleep 1
-xdotool mousemove $((X + 1228)) $((Y + 34)) click 1
+wait_for_look "$window" "$work/pt.png" 60 "$pt_selected" ||
+  failed "the window did not show PT selected: $mismatches"
+xdotool mousemove $((wx + 1228)) $((wy + 34)) click 1
 if ! wait_for_exit "$launcher"; then
-  echo "the close button did not close the window"
+  failed "the close button did not close the window"
   kill "$launcher"
-  exit 1
 fi
 wait "$launcher"
 echo "exit $?" >"$work/exit.txt"
@@ -78,18 +86,23 @@ echo "exit $?" >"$work/exit.txt"
 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window2.out" 2>&1 &
 launcher=$!
 window=$(wait_for_window 'Quarnel of Vormi Launcher')
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")"
-xdotool mousemove $((X + 1078)) $((Y + 719)) click 1
-wait_for_exit "$launcher" || { echo "Play did not close the launcher"; kill "$launcher"; }
+[ -n "$window" ] || { failed "the second run's window did not show"; exit 1; }
+wait_for_look "$window" "$work/shot2.png" 120 "$play_lit" ||
+  failed "the second run did not show Play lit: $mismatches"
+xdotool mousemove $((wx + 1078)) $((wy + 719)) click 1
+wait_for_exit "$launcher" || { failed "Play did not close the launcher"; kill "$launcher"; }
 wait "$launcher"
 echo "exit $?" >"$work/exit2.txt"
 PLAYER
 chmod +x "$work/player.sh"
 
 xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" "$support" ||
-  { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; exit 1; }
+  { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; }
 [ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
+if [ -s "$work/failure" ]; then
+  sed 's/^/FAILED: /' "$work/failure" >&2
+  exit 1
+fi
 
 expect_main_window_frame "$work/shot.png"
 

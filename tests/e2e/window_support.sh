@@ -2,12 +2,13 @@
 # Helpers for the tests that open the real windows under a virtual X server (sourced).
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/devserver.sh"
 
-# wait_for_window TITLE [TENTHS]: prints the id of the first window with exactly that title once
-# it exists, or nothing after TENTHS tenths of a second (default 300).
+# wait_for_window TITLE [TENTHS]: prints the id of the first visible window with exactly that
+# title once there is one, or nothing after TENTHS tenths of a second (default 600). The windows
+# show only once their first frame is drawn.
 wait_for_window() {
   local window=
-  for _ in $(seq "${2:-300}"); do
-    window=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
+  for _ in $(seq "${2:-600}"); do
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
@@ -15,48 +16,136 @@ wait_for_window() {
 }
 
 # wait_for_exit PID [TENTHS]: true once the process has ended, false if it still runs after
-# TENTHS tenths of a second (default 100).
+# TENTHS tenths of a second (default 600).
 wait_for_exit() {
-  for _ in $(seq "${2:-100}"); do
+  for _ in $(seq "${2:-600}"); do
     kill -0 "$1" 2>/dev/null || return 0
     sleep 0.1
   done
   ! kill -0 "$1" 2>/dev/null
 }
 
+# wait_for_files SECONDS FILE...: true once every file exists, false after SECONDS.
+wait_for_files() {
+  local end=$((SECONDS + $1)) file
+  shift
+  while :; do
+    for file in "$@"; do [ -e "$file" ] || break; done
+    [ -e "$file" ] && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.1
+  done
+}
+
+# shoot_window WINDOW SHOT: a screenshot of the window's 1280 x 800 design area; sets wx and wy
+# to the window's position on screen, which clicks are made relative to.
+shoot_window() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  wx=$X wy=$Y
+  import -window root -crop "1280x800+$X+$Y" +repage "$2"
+}
+
+# looks_like SHOT "X Y R G B"...: true when every pixel at its design point is that colour, give
+# or take a little for blending; lists the pixels that are not in `mismatches`.
+looks_like() {
+  local shot=$1 format= spec x y r g b actual ar ag ab
+  shift
+  for spec in "$@"; do
+    read -r x y _ <<<"$spec"
+    format+="%[fx:int(255*p{$x,$y}.r)] %[fx:int(255*p{$x,$y}.g)] %[fx:int(255*p{$x,$y}.b)]\n"
+  done
+  mapfile -t actual < <(convert "$shot" -format "$format" info: 2>/dev/null)
+  mismatches=
+  local i=0
+  for spec in "$@"; do
+    read -r x y r g b <<<"$spec"
+    read -r ar ag ab <<<"${actual[$i]:-}"
+    i=$((i + 1))
+    if [ -z "$ab" ] || [ $((ar - r)) -lt -14 ] || [ $((ar - r)) -gt 14 ] ||
+       [ $((ag - g)) -lt -14 ] || [ $((ag - g)) -gt 14 ] || [ $((ab - b)) -lt -14 ] ||
+       [ $((ab - b)) -gt 14 ]; then
+      mismatches+="($x, $y) is (${ar:-?} ${ag:-?} ${ab:-?}), expected about ($r $g $b); "
+    fi
+  done
+  [ -z "$mismatches" ]
+}
+
+# wait_for_look WINDOW SHOT SECONDS "X Y R G B"...: takes screenshots of the window until it
+# shows every pixel; false after SECONDS, with the last screenshot left in SHOT.
+wait_for_look() {
+  local window=$1 shot=$2 end=$((SECONDS + $3))
+  shift 3
+  while :; do
+    shoot_window "$window" "$shot" 2>/dev/null && looks_like "$shot" "$@" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
 # expect_pixel SHOT X Y R G B: the screenshot's pixel at the design point is that colour, give or
 # take a little for blending; counts a miss in `failures`.
 failures=0
 expect_pixel() {
-  local shot=$1 actual r g b
+  local shot=$1
   shift
-  actual=$(convert "$shot" -format '%[fx:int(255*p{'"$1,$2"'}.r)] %[fx:int(255*p{'"$1,$2"'}.g)] %[fx:int(255*p{'"$1,$2"'}.b)]' info:)
-  read -r r g b <<<"$actual"
-  if [ $((r - $3)) -lt -14 ] || [ $((r - $3)) -gt 14 ] || [ $((g - $4)) -lt -14 ] ||
-     [ $((g - $4)) -gt 14 ] || [ $((b - $5)) -lt -14 ] || [ $((b - $5)) -gt 14 ]; then
-    echo "FAILED: pixel ($1, $2) is ($actual), expected about ($3 $4 $5)" >&2
+  if ! looks_like "$shot" "$*"; then
+    echo "FAILED: pixel $mismatches" >&2
     failures=$((failures + 1))
   fi
 }
 
 # The main window's frame and title bar at fixed design positions: the outer border line, the
 # title bar's separator and the selected English language segment.
+main_window_frame=("5 400 88 64 34" "1158 34 62 46 37" "1062 27 232 190 110")
 expect_main_window_frame() {
-  expect_pixel "$1" 5 400 88 64 34
-  expect_pixel "$1" 1158 34 62 46 37
-  expect_pixel "$1" 1062 27 232 190 110
+  local spec
+  for spec in "${main_window_frame[@]}"; do expect_pixel "$1" $spec; done
 }
 
-# The toolkit sees a key only when it is still down at the next frame, so keys are held a moment.
-hold_key() { xdotool keydown "$1"; sleep 0.15; xdotool keyup "$1"; sleep 0.05; }
+# Play's triangle in its lit colour: the game is installed and ready.
+play_lit="1034 719 255 243 222"
+# The PT language segment selected (gold).
+pt_selected="1015 27 232 190 110"
+# The setup window's Install button lit (red, not grey).
+install_lit="760 698 88 21 12"
+# The setup window drawn: the backdrop at its left edge.
+setup_window_drawn="10 400 57 23 13"
 
-# type_install_folder TEXT: replaces the setup window's folder text with TEXT.
+# cpu_ticks PID: the process's processor time so far, in clock ticks.
+cpu_ticks() {
+  local fields
+  read -ra fields <"/proc/$1/stat"
+  # The fields after the command, which may hold spaces: utime and stime are the 14th and 15th.
+  local rest=${fields[*]}
+  rest=${rest##*) }
+  read -ra fields <<<"$rest"
+  echo $((fields[11] + fields[12]))
+}
+
+# expect_idle PID SECONDS: the window process uses well under half a core while nobody touches
+# it (it sleeps between the frames its screens ask for); counts a miss in `failures`.
+expect_idle() {
+  local before after used limit hz
+  hz=$(getconf CLK_TCK)
+  before=$(cpu_ticks "$1")
+  sleep "$2"
+  after=$(cpu_ticks "$1")
+  used=$((after - before))
+  limit=$((hz * $2 * 3 / 10))
+  echo "idle window: $used of $((hz * $2)) ticks in $2 s" >&2
+  if [ "$used" -gt "$limit" ]; then
+    echo "FAILED: the idle window used $used clock ticks in $2 s (limit $limit)" >&2
+    failures=$((failures + 1))
+  fi
+}
+
+# type_install_folder TEXT: replaces the setup window's folder text with TEXT, typed at full
+# speed.
 type_install_folder() {
   xdotool mousemove 550 509 click 1
-  sleep 0.2
-  hold_key ctrl+a
-  xdotool type --delay 30 "$1"
-  sleep 0.5
+  xdotool key --delay 0 ctrl+a BackSpace
+  xdotool type --delay 0 "$1"
 }
 
 # RFC 8032, section 7.1, test 1: the development key pair built into development builds.

@@ -49,26 +49,32 @@ work=$1 folder=$(cat "$work/folder.txt")
 . "$3"
 (cd "$work/Downloads" && exec wine64 ./QuarnelLauncher.exe --lang en >"$work/setup.out" 2>&1) &
 setup=$!
-[ -n "$(wait_for_window 'Install Quarnel of Vormi' 600)" ] ||
-  { echo "the setup window did not open" >"$work/failure"; exit 0; }
-sleep 2  # the size check answers
-[ -z "$4" ] || import -window root "$4/wine-setup-ready.png"
+failed() {
+  echo "$*" >"$work/failure"
+  exit 0
+}
+window=$(wait_for_window 'Install Quarnel of Vormi' 1800)
+[ -n "$window" ] || failed "the setup window did not show"
+# The size check has answered and the suggested folder is accepted: Install is lit.
+wait_for_look "$window" "$work/ready.png" 180 "$install_lit" ||
+  failed "the setup window did not light Install: $mismatches"
+[ -z "$4" ] || cp "$work/ready.png" "$4/wine-setup-ready.png"
 type_install_folder "$2"
-[ -z "$4" ] || import -window root "$4/wine-setup-typed.png"
-xdotool mousemove 847 698 click 1
-wait_for_exit "$setup" 300 || { echo "the setup window did not close" >"$work/failure"; exit 0; }
-main=$(wait_for_window 'Quarnel of Vormi Launcher' 600)
-[ -n "$main" ] || { echo "the installed launcher's window did not open" >"$work/failure"; exit 0; }
+wait_for_look "$window" "$work/typed.png" 180 "$install_lit" ||
+  failed "Install was not lit for the typed folder: $mismatches"
+[ -z "$4" ] || cp "$work/typed.png" "$4/wine-setup-typed.png"
+xdotool mousemove $((wx + 847)) $((wy + 698)) click 1
+wait_for_exit "$setup" 1200 || failed "the setup window did not close"
+main=$(wait_for_window 'Quarnel of Vormi Launcher' 1800)
+[ -n "$main" ] || failed "the installed launcher's window did not show"
+wait_for_files 180 "$folder/.quarnel_launcher/state.json" ||
+  failed "the installed launcher did not install the game"
+wait_for_look "$main" "$work/main.png" 180 "$play_lit" ||
+  failed "the main window did not show the game ready: $mismatches"
+[ -z "$4" ] || cp "$work/main.png" "$4/wine-main-after-first-run.png"
+xdotool mousemove $((wx + 1078)) $((wy + 719)) click 1
 for _ in $(seq 600); do
-  [ -f "$folder/.quarnel_launcher/state.json" ] && break
-  sleep 0.1
-done
-sleep 2
-[ -z "$4" ] || import -window root "$4/wine-main-after-first-run.png"
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 1078)) $((Y + 719)) click 1
-for _ in $(seq 200); do
-  xdotool search --name '^Quarnel of Vormi Launcher$' >/dev/null 2>&1 || break
+  xdotool search --onlyvisible --name '^Quarnel of Vormi Launcher$' >/dev/null 2>&1 || break
   sleep 0.1
 done
 PLAYER

@@ -35,26 +35,23 @@ CONFIG
 
 cat >"$work/player.sh" <<'PLAYER'
 #!/usr/bin/env bash
-# player.sh WORK SUPPORT: runs inside the virtual X server.
+# player.sh WORK SUPPORT: runs inside the virtual X server; what went wrong goes to WORK/failure.
 set -u
 work=$1
 . "$2"
+failed() { echo "$*" >>"$work/failure"; }
 wine64 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
 launcher=$!
-window=$(wait_for_window 'Quarnel of Vormi Launcher' 600)
-[ -n "$window" ] || { echo "the window did not open"; exit 1; }
-for _ in $(seq 600); do
-  [ -f "$work/game/data.pack" ] && [ -f "$work/game/.quarnel_launcher/state.json" ] && break
-  sleep 0.1
-done
-sleep 3
-eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -crop "1280x800+$X+$Y" +repage "$work/shot.png"
-xdotool mousemove $((X + 1228)) $((Y + 34)) click 1
-if ! wait_for_exit "$launcher" 200; then
-  echo "the close button did not close the window"
+window=$(wait_for_window 'Quarnel of Vormi Launcher' 1800)
+[ -n "$window" ] || { failed "the window did not show"; exit 0; }
+wait_for_files 180 "$work/game/data.pack" "$work/game/.quarnel_launcher/state.json" ||
+  failed "the release was not installed"
+wait_for_look "$window" "$work/shot.png" 180 "${main_window_frame[@]}" "$play_lit" ||
+  { failed "the window did not show the installed release ready: $mismatches"; kill "$launcher"; exit 0; }
+xdotool mousemove $((wx + 1228)) $((wy + 34)) click 1
+if ! wait_for_exit "$launcher" 1200; then
+  failed "the close button did not close the window"
   kill "$launcher"
-  exit 1
 fi
 wait "$launcher"
 echo "exit $?" >"$work/exit.txt"
@@ -64,9 +61,7 @@ chmod +x "$work/player.sh"
 xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" "$support" ||
   { cat "$work/window.out" >&2 || true; fail "the window run"; }
 [ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
-[ -f "$work/game/data.pack" ] || fail "the window did not install the release"
-
-expect_main_window_frame "$work/shot.png"
+[ ! -s "$work/failure" ] || fail "$(cat "$work/failure"); $(cat "$work/window.out")"
 [ "$(cat "$work/exit.txt")" = "exit 0" ] ||
   { echo "FAILED: the window ended with $(cat "$work/exit.txt")" >&2; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] || exit 1

@@ -29,15 +29,23 @@ set -u
 wine64 "$1/QuarnelLauncher.exe" --uninstall --lang en >"$1/../uninstall.out" 2>&1 &
 launcher=$!
 question=
-for _ in $(seq 300); do
-  question=$(xdotool search --name '^Uninstall Quarnel of Vormi$' 2>/dev/null | head -n 1)
+for _ in $(seq 600); do
+  question=$(xdotool search --onlyvisible --name '^Uninstall Quarnel of Vormi$' 2>/dev/null |
+    head -n 1)
   [ -n "$question" ] && break
   sleep 0.1
 done
 [ -n "$question" ] || { echo "no question was asked" >"$1/../failure"; kill "$launcher"; exit 0; }
-sleep 1
-xdotool windowactivate --sync "$question" 2>/dev/null || xdotool windowfocus "$question"
-xdotool key --window "$question" "$2"
+# The box may take the key only once it has the focus and is drawn: the key is given again
+# until the program ends.
+for _ in $(seq 20); do
+  xdotool windowactivate --sync "$question" 2>/dev/null || xdotool windowfocus "$question" 2>/dev/null
+  xdotool key --window "$question" "$2" 2>/dev/null
+  for _ in $(seq 50); do
+    kill -0 "$launcher" 2>/dev/null || break 2
+    sleep 0.1
+  done
+done
 wait "$launcher"
 echo $? >"$1/../code"
 ANSWER
