@@ -2,10 +2,12 @@
 #   Quarnel::Json    nlohmann/json (header only)
 #   Quarnel::Crypto  libgcrypt and libgpg-error: SHA-256, Ed25519 and HMAC on both platforms
 #   Quarnel::SDL2    the window system layer
-#   Quarnel::ImGui   Dear ImGui with its SDL2 and OpenGL3 backends
+#   Quarnel::ImGui   Dear ImGui with its SDL2 and OpenGL3 backends, 32-bit characters
 #   Quarnel::Stb     stb's image decoder
-# On Linux they are Debian's packages. The Windows build finds Debian's MinGW-w64 packages, and
-# in QUARNEL_WINDOWS_DEPS what scripts/windows-deps.sh built from Debian's source packages.
+# On Linux they are Debian's packages, but for Dear ImGui, which scripts/imgui-deps.sh builds
+# from Debian's source package (run by the configuration). The Windows build finds Debian's
+# MinGW-w64 packages, and in QUARNEL_WINDOWS_DEPS what scripts/windows-deps.sh built from
+# Debian's source packages with the same recipe for Dear ImGui.
 find_package(PkgConfig REQUIRED)
 
 if(WIN32)
@@ -65,9 +67,16 @@ if(WIN32)
 else()
   find_package(SDL2 REQUIRED)
   target_link_libraries(Quarnel::SDL2 INTERFACE SDL2::SDL2)
-  # Debian's library carries the SDL2 and OpenGL3 backends; only their headers are shipped.
-  pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
-  target_link_libraries(Quarnel::ImGui INTERFACE PkgConfig::IMGUI Quarnel::SDL2)
   pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
   target_link_libraries(Quarnel::Stb INTERFACE PkgConfig::STB)
+  execute_process(COMMAND bash "${PROJECT_SOURCE_DIR}/scripts/imgui-deps.sh"
+                  OUTPUT_VARIABLE imgui_prefix RESULT_VARIABLE imgui_failed
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(imgui_failed)
+    message(FATAL_ERROR "scripts/imgui-deps.sh could not build Dear ImGui; run "
+                        "scripts/install-deps.sh, then configure again.")
+  endif()
+  target_include_directories(Quarnel::ImGui INTERFACE "${imgui_prefix}/include/imgui")
+  target_link_libraries(Quarnel::ImGui INTERFACE "${imgui_prefix}/lib/libimgui.a" Quarnel::Stb
+                                                 Quarnel::SDL2)
 endif()

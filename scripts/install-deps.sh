@@ -7,21 +7,22 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git curl clang-format openssl xxd
   libssl-dev libgcrypt20-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libstb-dev time
+  libcpp-httplib-dev libstb-dev time dpkg-dev
   libsdl2-dev liblnk-utils
-  libimgui-dev libgl-dev libgl1-mesa-dri fonts-dejavu-core xvfb xauth x11-utils xdotool imagemagick
+  libgl-dev libgl1-mesa-dri fonts-dejavu-core fonts-symbola xvfb xauth x11-utils xdotool imagemagick
 )
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--windows" ]; then
-  packages+=(g++-mingw-w64-x86-64 wine64 libgcrypt-mingw-w64-dev dpkg-dev)
+  packages+=(g++-mingw-w64-x86-64 wine64 libgcrypt-mingw-w64-dev)
 fi
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 need_update=0
 
-# The Windows build compiles SDL2, Dear ImGui and curl from Debian's source packages.
-if [ "${1:-}" = "--windows" ] && ! apt-get source --print-uris -qq libsdl2 >/dev/null 2>&1; then
+# Both builds compile Dear ImGui from Debian's source package; the Windows build SDL2 and curl
+# as well.
+if ! apt-get source --print-uris -qq imgui >/dev/null 2>&1; then
   echo "Adding Debian's source package entries (/etc/apt/sources.list.d/quarnel-deb-src.sources)"
   . /etc/os-release
   "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/quarnel-deb-src.sources >/dev/null <<EOF_SOURCES

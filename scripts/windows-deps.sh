@@ -2,8 +2,8 @@
 # Builds what the Windows program needs and Debian has no MinGW-w64 package for, from Debian's
 # own source packages, into a cache folder outside the tree, and prints that folder's prefix:
 #   - SDL2 (source package libsdl2), as a static library;
-#   - Dear ImGui's core, its C++ string helpers and its SDL2 and OpenGL3 backends (source
-#     package imgui), built the way Debian builds it for Linux: against stb from libstb-dev;
+#   - Dear ImGui (source package imgui) with the recipe the Linux build uses too
+#     (scripts/lib/imgui_recipe.sh);
 #   - stb's image, rectangle packing and font code (headers of libstb-dev);
 #   - curl.exe (source package curl), HTTP only, for the tests under Wine. Players' machines use
 #     the curl of the Windows system folder.
@@ -11,13 +11,14 @@
 # version below, the toolchain file and the compiler. Needs scripts/install-deps.sh --windows.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$root/scripts/lib/imgui_recipe.sh"
 toolchain="$root/cmake/mingw-w64.cmake"
 cache="${QUARNEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarnel-launcher}/windows-deps"
 sources="$cache/sources"
 packages=(libsdl2 imgui curl)
 jobs=$(nproc)
 # Raise it whenever a change below changes what is built.
-recipe_version=1
+recipe_version=2
 
 log() { echo "windows-deps: $*" >&2; }
 
@@ -36,7 +37,7 @@ dsc_of() { ls -1 "$sources/$1"_*.dsc | sort -V | tail -n 1; }
 inputs_key() {
   {
     for package in "${packages[@]}"; do sha256sum "$(dsc_of "$package")" | cut -d' ' -f1; done
-    echo "recipe $recipe_version"
+    echo "recipe $recipe_version imgui $imgui_recipe_version"
     sha256sum "$toolchain" | cut -d' ' -f1
     x86_64-w64-mingw32-gcc-posix --version | head -n 1
   } | sha256sum | cut -c1-16
@@ -96,28 +97,8 @@ build_imgui() {
   local prefix=$1 work=$2
   log "Dear ImGui"
   unpack imgui "$work/imgui"
-  local source="$work/imgui" objects=()
-  local files=(imgui.cpp imgui_draw.cpp imgui_tables.cpp imgui_widgets.cpp imgui_demo.cpp
-    misc/cpp/imgui_stdlib.cpp backends/imgui_impl_sdl.cpp backends/imgui_impl_opengl3.cpp)
-  for file in "${files[@]}"; do
-    local object="$work/imgui-$(basename "$file" .cpp).o"
-    x86_64-w64-mingw32-g++-posix -O2 -w -std=c++17 -I"$source" -I"$prefix/include" \
-      -I"$prefix/include/SDL2" \
-      -DIMGUI_DISABLE_STB_RECT_PACK_IMPLEMENTATION \
-      -DIMGUI_STB_RECT_PACK_FILENAME="<stb/stb_rect_pack.h>" \
-      -DIMGUI_DISABLE_STB_TRUETYPE_IMPLEMENTATION \
-      -DIMGUI_STB_TRUETYPE_FILENAME="<stb/stb_truetype.h>" \
-      -c "$source/$file" -o "$object" &
-    objects+=("$object")
-    [ "$(jobs -r | wc -l)" -ge "$jobs" ] && wait -n
-  done
-  wait
-  x86_64-w64-mingw32-ar rcs "$prefix/lib/libimgui.a" "${objects[@]}"
-  local include="$prefix/include/imgui"
-  rm -rf "$include" && mkdir -p "$include/backends"
-  cp "$source"/*.h "$source"/misc/cpp/imgui_stdlib.h "$include/"
-  cp "$source"/backends/imgui_impl_sdl.h "$source"/backends/imgui_impl_opengl3.h \
-    "$source"/backends/imgui_impl_opengl3_loader.h "$include/backends/"
+  build_imgui_library x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-ar "$work/imgui" "$prefix" \
+    "$work" "$jobs" -I"$prefix/include" -I"$prefix/include/SDL2"
 }
 
 build_curl() {
