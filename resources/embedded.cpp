@@ -8,6 +8,7 @@ namespace quarnel::resources::embedded {
 std::span<const std::uint8_t> alegreya();
 std::span<const std::uint8_t> cinzel();
 std::span<const std::uint8_t> dejavu_sans();
+std::span<const std::uint8_t> symbola();
 std::span<const std::uint8_t> window_icon();
 std::span<const std::uint8_t> picture_hero();
 std::span<const std::uint8_t> picture_logo();
@@ -28,6 +29,7 @@ namespace quarnel::resources {
 std::span<const std::uint8_t> alegreya_font() { return embedded::alegreya(); }
 std::span<const std::uint8_t> cinzel_font() { return embedded::cinzel(); }
 std::span<const std::uint8_t> fallback_font() { return embedded::dejavu_sans(); }
+std::span<const std::uint8_t> symbol_font() { return embedded::symbola(); }
 std::span<const std::uint8_t> window_icon_rgba() { return embedded::window_icon(); }
 
 std::span<const std::uint8_t> picture(std::string_view name) {

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <imgui.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "window/fonts.h"
+#include "window/glyph_set.h"
 #include "window/look.h"
 
 namespace quarnel {
@@ -21,7 +23,7 @@ class ToolkitContext {
     io.DeltaTime = 1.0f / 60.0f;
     resources_.alegreya_font = font_bytes_;
     resources_.cinzel_font = font_bytes_;
-    fonts_ = install_look(resources_);
+    fonts_ = install_look(resources_, glyphs_);
     if (fonts_.empty()) io.Fonts->AddFontDefault();
     io.Fonts->Build();
   }
@@ -32,10 +34,20 @@ class ToolkitContext {
   const FontSet& fonts() const { return fonts_; }
   bool has_fonts() const { return !fonts_.empty(); }
 
+  // Fails the test for every text size a screen drew with that is not baked: it was drawn as a
+  // larger size scaled down, blurred.
+  void expect_only_baked_sizes() const {
+    for (const FontSize& asked : fonts_.unbaked()) {
+      ADD_FAILURE() << (asked.family == FontFamily::title ? "title" : "proportional") << " text at "
+                    << asked.size << " px is not baked";
+    }
+  }
+
  private:
   ImGuiContext* context_;
   std::vector<std::uint8_t> font_bytes_;
   LookResources resources_;
+  GlyphSet glyphs_;
   FontSet fonts_;
 };
 

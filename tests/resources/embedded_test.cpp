@@ -116,7 +116,8 @@ TEST(EmbeddedFonts, AreTrueTypeFiles) {
     std::span<const std::uint8_t> bytes;
   } fonts[] = {{"alegreya", quarnel::resources::alegreya_font()},
                {"cinzel", quarnel::resources::cinzel_font()},
-               {"fallback", quarnel::resources::fallback_font()}};
+               {"fallback", quarnel::resources::fallback_font()},
+               {"symbols", quarnel::resources::symbol_font()}};
   for (const auto& font : fonts) {
     SCOPED_TRACE(font.name);
     ASSERT_GT(font.bytes.size(), 10000u);

@@ -25,6 +25,7 @@ struct RecordingShell : WindowShell {
 // Draws the main screen frame by frame with the pointer fed through the toolkit's input.
 class MainScreenTest : public ::testing::Test {
  protected:
+  void TearDown() override { toolkit.expect_only_baked_sizes(); }
   MainScreenTest() {
     textures.btn = {reinterpret_cast<ImTextureID>(1), 160, 120};
     view.launcher_version = "0.1.0";

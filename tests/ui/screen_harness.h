@@ -35,6 +35,9 @@ class ScreenHarness {
     look = {&toolkit.fonts(), &textures, &pieces};
     frame({640, 10}, false);
   }
+  ~ScreenHarness() { toolkit.expect_only_baked_sizes(); }
+  ScreenHarness(const ScreenHarness&) = delete;
+  ScreenHarness& operator=(const ScreenHarness&) = delete;
 
   ScreenActions frame(ImVec2 pointer, bool down, bool escape = false) {
     ImGuiIO& io = ImGui::GetIO();

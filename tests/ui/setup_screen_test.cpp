@@ -35,6 +35,7 @@ const ImVec2 kPanelSpace{600, 740};
 // Draws the setup screen frame by frame with the pointer and keys fed through the toolkit.
 class SetupScreenTest : public ::testing::Test {
  protected:
+  void TearDown() override { toolkit.expect_only_baked_sizes(); }
   SetupScreenTest() {
     textures.btn = {reinterpret_cast<ImTextureID>(1), 160, 120};
     look = {&toolkit.fonts(), &textures, &pieces};

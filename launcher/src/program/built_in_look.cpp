@@ -9,6 +9,7 @@ LookResources built_in_look() {
   look.alegreya_font = resources::alegreya_font();
   look.cinzel_font = resources::cinzel_font();
   look.fallback_font = resources::fallback_font();
+  look.symbol_font = resources::symbol_font();
   look.window_icon_rgba = resources::window_icon_rgba();
   look.picture = resources::picture;
   return look;

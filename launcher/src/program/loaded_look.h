@@ -1,6 +1,9 @@
 #pragma once
 
+#include <string_view>
+
 #include "window/gl_texture.h"
+#include "window/glyph_set.h"
 #include "window/look.h"
 #include "window/piece_registry.h"
 #include "window/screen_look.h"
@@ -13,7 +16,8 @@ namespace quarnel {
 class LoadedLook {
  public:
   explicit LoadedLook(const LookResources& resources)
-      : fonts_(install_look(resources)),
+      : resources_(resources),
+        fonts_(install_look(resources, glyphs_)),
         store_(upload_gl_texture, release_gl_texture),
         textures_(load_textures(store_, resources)) {}
   LoadedLook(const LoadedLook&) = delete;
@@ -22,7 +26,13 @@ class LoadedLook {
   ScreenLook look() { return ScreenLook{&fonts_, &textures_, &pieces_}; }
   TextureStore& store() { return store_; }
 
+  // Makes the fonts anew when the text holds characters they lack; true then, and the window
+  // must upload the atlas again before its next frame. Call between frames only.
+  bool take_text(std::string_view text);
+
  private:
+  const LookResources& resources_;
+  GlyphSet glyphs_;
   FontSet fonts_;
   TextureStore store_;
   TextureSet textures_;

@@ -1,6 +1,7 @@
 #include "program/main_window.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "app/app_services.h"
@@ -14,6 +15,18 @@ namespace {
 
 TextureRef texture_ref(const Texture& texture) {
   return static_cast<TextureRef>(reinterpret_cast<std::uintptr_t>(texture.id));
+}
+
+// Every text of the news entries, for the glyphs the fonts need.
+std::string news_text(std::span<const NewsEntry> entries) {
+  std::string text;
+  for (const NewsEntry& entry : entries) {
+    text += entry.title;
+    text += entry.date;
+    text += entry.build;
+    for (const std::string& line : entry.lines) text += line;
+  }
+  return text;
 }
 
 }  // namespace
@@ -37,9 +50,16 @@ int run_main_window(const AppStart& start, const Environment& environment,
   LauncherApp app =
       LauncherApp::create(start, system_app_services(environment, shell, make_texture));
   MainViewState state;
+  std::uint64_t news_version = 0;
 
-  (*window)->run([&]() {
+  const auto take_reports = [&]() {
     app.take_job_reports();
+    const AppView view = app.view();
+    if (view.news_entries_version == news_version) return;
+    news_version = view.news_entries_version;
+    if (loaded.take_text(news_text(view.news_entries))) (*window)->reload_fonts();
+  };
+  const auto frame = [&]() {
     const AppView view = app.view();
     ScreenActions actions;
     RepaintRequest repaint;
@@ -47,7 +67,8 @@ int run_main_window(const AppStart& start, const Environment& environment,
     app.act(actions);
     repaint.add(app.repaint_within());
     return repaint.soonest();
-  });
+  };
+  (*window)->run(frame, take_reports);
   app.close();
   return 0;
 }

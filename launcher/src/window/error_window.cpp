@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include "window/glyph_set.h"
 #include "window/native_window.h"
 #include "window/palette.h"
 #include "window/screen_panel.h"
@@ -28,7 +29,9 @@ Result<void, std::string> run_error_window(std::string_view message,
                                            const LookResources& resources) {
   auto window = NativeWindow::open(error_window_options(), resources.window_icon_rgba);
   if (!window) return fail(window.error());
-  install_look(resources);
+  GlyphSet glyphs;
+  glyphs.add_text(message);
+  install_look(resources, glyphs);
   (*window)->run([message]() -> std::optional<std::chrono::milliseconds> {
     draw_error_content(message);
     return std::nullopt;

@@ -1,5 +1,7 @@
 #include "window/fonts.h"
 
+#include <algorithm>
+
 namespace quarnel {
 
 void FontSet::add(FontFamily family, float baked_size, ImFont* font) {
@@ -16,6 +18,11 @@ FontChoice FontSet::pick(FontFamily family, float size) const {
   }
   const Baked* chosen = above != nullptr ? above : largest;
   if (chosen == nullptr) return {};
+  const FontSize asked{family, size};
+  if (chosen->size != size &&
+      std::find(unbaked_.begin(), unbaked_.end(), asked) == unbaked_.end()) {
+    unbaked_.push_back(asked);
+  }
   return {chosen->font, size};
 }
 

@@ -9,56 +9,59 @@
 namespace quarnel {
 namespace {
 
-constexpr std::array<float, 6> kProportionalSizes = {12.5f, 14.0f, 16.0f, 18.0f, 22.0f, 28.0f};
-constexpr std::array<float, 5> kTitleSizes = {13.0f, 16.0f, 20.0f, 26.0f, 34.0f};
-
-// Latin, the punctuation block (ellipsis, dashes, quotes) and currency signs.
-constexpr ImWchar kFaceRanges[] = {0x0020, 0x024F, 0x1E00, 0x1EFF, 0x2000,
-                                   0x206F, 0x20A0, 0x20CF, 0};
-// What the fallback adds: other scripts, arrows, shapes and symbols.
-constexpr ImWchar kFallbackRanges[] = {
-    0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x052F, 0x1E00, 0x1EFF, 0x2000, 0x206F, 0x20A0,
-    0x20CF, 0x2100, 0x214F, 0x2190, 0x21FF, 0x2200, 0x22FF, 0x2300, 0x23FF, 0x2460, 0x24FF,
-    0x2500, 0x25FF, 0x2600, 0x26FF, 0x2700, 0x27BF, 0x2B00, 0x2BFF, 0xFFFD, 0xFFFD, 0};
+// Exactly the sizes the screens draw with, so that no text is a larger size scaled down.
+constexpr std::array<float, 8> kProportionalSizes = {12.5f, 13.0f, 13.5f, 14.0f,
+                                                     14.5f, 15.0f, 15.5f, 16.0f};
+constexpr std::array<float, 11> kTitleSizes = {10.5f, 12.0f, 12.5f, 13.0f, 16.0f, 17.0f,
+                                               18.0f, 20.0f, 22.0f, 26.0f, 30.0f};
 
 ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float size, bool merge,
-                 const ImWchar* ranges, int oversample) {
+                 const ImWchar* ranges) {
   if (bytes.empty()) return nullptr;
   ImFontConfig config;
   config.FontDataOwnedByAtlas = false;  // the bytes belong to the program
   config.MergeMode = merge;
-  config.OversampleH = oversample;
+  config.OversampleH = 2;
   config.OversampleV = 1;
   // The toolkit only reads the bytes.
   void* data = const_cast<std::uint8_t*>(bytes.data());
   return atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), size, &config, ranges);
 }
 
-// A face followed by the face that supplies the glyphs it lacks.
-ImFont* add_family_font(ImFontAtlas& atlas, std::span<const std::uint8_t> face,
-                        std::span<const std::uint8_t> fallback, const ImWchar* fallback_ranges,
-                        float size) {
-  ImFont* font = add_face(atlas, face, size, false, kFaceRanges, 2);
-  if (font != nullptr) add_face(atlas, fallback, size, true, fallback_ranges, 1);
+// A face followed by the faces that supply the glyphs it lacks, in order; a later face never
+// replaces a glyph an earlier one has.
+ImFont* add_family_font(ImFontAtlas& atlas, std::span<const std::span<const std::uint8_t>> faces,
+                        const ImWchar* ranges, float size) {
+  ImFont* font = nullptr;
+  for (std::span<const std::uint8_t> face : faces) {
+    if (font == nullptr) {
+      font = add_face(atlas, face, size, false, ranges);
+    } else {
+      add_face(atlas, face, size, true, ranges);
+    }
+  }
   return font;
 }
 
 }  // namespace
 
-FontSet install_look(const LookResources& resources) {
+FontSet install_look(const LookResources& resources, const GlyphSet& glyphs) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontAtlas& atlas = *io.Fonts;
   FontSet fonts;
+  const std::array<std::span<const std::uint8_t>, 3> proportional = {
+      resources.alegreya_font, resources.fallback_font, resources.symbol_font};
+  const std::array<std::span<const std::uint8_t>, 4> title = {
+      resources.cinzel_font, resources.alegreya_font, resources.fallback_font,
+      resources.symbol_font};
   for (float size : kProportionalSizes) {
-    ImFont* font = add_family_font(atlas, resources.alegreya_font, resources.fallback_font,
-                                   kFallbackRanges, size);
+    ImFont* font = add_family_font(atlas, proportional, glyphs.ranges(), size);
     if (font == nullptr) continue;
     fonts.add(FontFamily::proportional, size, font);
     if (size == kBodyTextSize) io.FontDefault = font;
   }
   for (float size : kTitleSizes) {
-    ImFont* font =
-        add_family_font(atlas, resources.cinzel_font, resources.alegreya_font, kFaceRanges, size);
+    ImFont* font = add_family_font(atlas, title, glyphs.ranges(), size);
     if (font != nullptr) fonts.add(FontFamily::title, size, font);
   }
   apply_theme(ImGui::GetStyle());
