@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Figures of the main window, from the release build, under a virtual X server:
+# Figures of the windows, from the release build, under a virtual X server:
+#   - the time to make the font atlas (before the first frame, and when news bring symbols);
 #   - time from the start of the program to its window on screen (which shows only once its
 #     first frame is drawn), and whether it was drawn the moment it showed, for five starts of
 #     the main window and five of the setup window;
@@ -14,9 +15,11 @@ root=$(pwd)
 scripts/install-deps.sh >/dev/null
 
 build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF \
+  -DQUARNEL_BENCH=ON >/dev/null
 cmake --build "$build" --target quarnel-launcher quarnel-publish quarnel-devserver \
-  quarnel-demo-game >/dev/null
+  quarnel-demo-game bench_font_atlas >/dev/null
+"$build/bench/bench_font_atlas"
 
 . scripts/lib/devserver.sh
 use_work_folder
