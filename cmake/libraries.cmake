@@ -1,6 +1,7 @@
 # The third-party libraries, under one name each whichever platform the build is for:
 #   Quarnel::Json    nlohmann/json (header only)
-#   Quarnel::Crypto  libgcrypt and libgpg-error: SHA-256, Ed25519 and HMAC on both platforms
+#   Quarnel::Crypto  libgcrypt and libgpg-error: SHA-256 and HMAC on both platforms
+#   Quarnel::Sodium  libsodium: Ed25519 signature checks of messages of any length
 #   Quarnel::SDL2    the window system layer
 #   Quarnel::ImGui   Dear ImGui with its SDL2 and OpenGL3 backends, 32-bit characters
 #   Quarnel::Stb     stb's image decoder
@@ -48,6 +49,20 @@ target_link_libraries(Quarnel::Crypto INTERFACE "${QUARNEL_GCRYPT_LIBRARY}"
                                                 "${QUARNEL_GPG_ERROR_LIBRARY}")
 if(WIN32)
   target_link_libraries(Quarnel::Crypto INTERFACE ws2_32)
+endif()
+
+# libsodium takes the signed message as one buffer of any length (libgcrypt's S-expressions hold
+# at most 65,535 bytes). Static on Windows, built from Debian's source package.
+add_library(Quarnel::Sodium INTERFACE IMPORTED)
+if(WIN32)
+  find_library(QUARNEL_SODIUM_LIBRARY NAMES libsodium.a REQUIRED)
+  find_path(QUARNEL_SODIUM_INCLUDE sodium.h REQUIRED)
+  target_include_directories(Quarnel::Sodium INTERFACE "${QUARNEL_SODIUM_INCLUDE}")
+  target_compile_definitions(Quarnel::Sodium INTERFACE SODIUM_STATIC)
+  target_link_libraries(Quarnel::Sodium INTERFACE "${QUARNEL_SODIUM_LIBRARY}" advapi32)
+else()
+  pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+  target_link_libraries(Quarnel::Sodium INTERFACE PkgConfig::SODIUM)
 endif()
 
 add_library(Quarnel::SDL2 INTERFACE IMPORTED)

@@ -6,8 +6,8 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git curl clang-format openssl xxd
-  libssl-dev libgcrypt20-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libcpp-httplib-dev libstb-dev time dpkg-dev
+  libssl-dev libgcrypt20-dev libsodium-dev nlohmann-json3-dev libgtest-dev libgmock-dev
+  libbenchmark-dev libcpp-httplib-dev libstb-dev time dpkg-dev
   libsdl2-dev liblnk-utils
   libgl-dev libgl1-mesa-dri fonts-dejavu-core fonts-symbola xvfb xauth x11-utils xdotool imagemagick
 )

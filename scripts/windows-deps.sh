@@ -5,6 +5,7 @@
 #   - Dear ImGui (source package imgui) with the recipe the Linux build uses too
 #     (scripts/lib/imgui_recipe.sh);
 #   - stb's image, rectangle packing and font code (headers of libstb-dev);
+#   - libsodium (source package libsodium), as a static library: the signature check;
 #   - curl.exe (source package curl), HTTP only, for the tests under Wine. Players' machines use
 #     the curl of the Windows system folder.
 # A build is reused while its inputs are unchanged: the source packages' versions, the recipe
@@ -15,7 +16,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 toolchain="$root/cmake/mingw-w64.cmake"
 cache="${QUARNEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarnel-launcher}/windows-deps"
 sources="$cache/sources"
-packages=(libsdl2 imgui curl)
+packages=(libsdl2 imgui curl libsodium)
 jobs=$(nproc)
 # Raise it whenever a change below changes what is built.
 recipe_version=2
@@ -115,6 +116,17 @@ build_curl() {
   cp "$work/curl-build/src/curl.exe" "$prefix/bin/curl.exe"
 }
 
+build_sodium() {
+  local prefix=$1 work=$2
+  log "libsodium"
+  unpack libsodium "$work/sodium"
+  # Without the stack protector, which MinGW would want its own libssp for at every link.
+  (cd "$work/sodium" &&
+    ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
+      --disable-ssp --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix >/dev/null &&
+    make -j "$jobs" >/dev/null && make install >/dev/null)
+}
+
 work=
 main() {
   fetch_sources
@@ -136,6 +148,7 @@ main() {
   build_stb "$prefix" "$work"
   build_imgui "$prefix" "$work"
   build_curl "$prefix" "$work"
+  build_sodium "$prefix" "$work"
   touch "$prefix/complete"
   echo "$prefix"
 }

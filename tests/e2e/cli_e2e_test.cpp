@@ -2,6 +2,7 @@
 
 #include "e2e/e2e_world.h"
 #include "game/game_fixture.h"
+#include "manifest/native_list.h"
 #include "registry_sandbox.h"
 #include "selfupdate/hash/sha256_file.h"
 
@@ -266,6 +267,29 @@ TEST_F(CliEndToEnd, UnityClientFromItsOwnTree) {
   EXPECT_EQ(read_text(world.game.path() / "unity" / "Data" / "level 1" / "map.bin"), "map");
   EXPECT_TRUE(
       testing::wait_for_report(world.game.path() / "unity").starts_with("ticket: missing\n"));
+}
+
+// As many files as a tree may list: the signed manifest is far beyond 64 KiB.
+TEST_F(CliEndToEnd, AUnityReleaseOfTheMostFilesATreeMayListInstalls) {
+  install_first_release();
+  std::map<std::string, std::string> files;
+  for (std::size_t i = 0; files.size() + 1 < kMaxTreeFiles; ++i) {
+    files["Data/part " + std::to_string(i / 64) + "/asset" + std::to_string(i) + ".bin"] =
+        "asset " + std::to_string(i);
+  }
+  world.publish(
+      world.make_source("unity", files, "VormiUnity.exe"), "unity",
+      {"--version", "1", "--package", "2", "--game", "VormiUnity.exe", "--layout", "tree"});
+  ASSERT_GT(std::filesystem::file_size(world.root.path() / "updates" / "unity" / "manifest.json"),
+            65536u * 4);
+  const RunResult installed =
+      world.launch({"--cli", "--no-start", "--client", "unity", "--lang", "en"});
+  ASSERT_EQ(installed.exit_code, 0) << installed.err;
+  std::size_t arrived = 0;
+  for (const auto& [path, content] : files) {
+    arrived += read_text(world.game.path() / "unity" / path) == content ? 1 : 0;
+  }
+  EXPECT_EQ(arrived, files.size());
 }
 
 TEST_F(CliEndToEnd, LocalStartWithAndWithoutBuild) {

@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <optional>
 
+#include "test_signer.h"
 #include "vectors.h"
 
 namespace quarnel {
 namespace {
 
 using testing::bytes_of_hex;
+using testing::kSeedA;
 using testing::load_fixture;
+using testing::TestSigner;
 
 template <class Fixed>
 std::optional<Fixed> fixed_of_hex(const std::string& hex) {
@@ -66,6 +69,24 @@ TEST(Ed25519, RefusesAScalarNotBelowTheGroupOrder) {
     const Ed25519Signature malleable = with_order_added_to_scalar(*signature);
     ASSERT_NE(malleable, *signature);
     EXPECT_FALSE(verify_ed25519(*key, bytes_of_hex(vector["message"]), malleable));
+  }
+}
+
+TEST(Ed25519, VerifiesMessagesOfEverySizeAManifestCanHave) {
+  const TestSigner signer(kSeedA);
+  // Around 64 KiB, where a verifier that packs the message into one length-limited value breaks,
+  // and far beyond it.
+  for (const std::size_t size : {65535u, 65536u, 65537u, 1048576u}) {
+    std::string message(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) message[i] = static_cast<char>((i * 131) >> 3);
+    const auto signature = fixed_of_hex<Ed25519Signature>(signer.sign_hex(message));
+    ASSERT_TRUE(signature);
+    EXPECT_TRUE(verify_ed25519(signer.public_key(), message, *signature)) << size;
+    std::string altered = message;
+    altered[size - 1] ^= 0x01;
+    EXPECT_FALSE(verify_ed25519(signer.public_key(), altered, *signature)) << size;
+    EXPECT_FALSE(verify_ed25519(signer.public_key(), message.substr(0, size - 1), *signature))
+        << size;
   }
 }
 

@@ -1,19 +1,9 @@
 #include "manifest/ed25519.h"
 
-#include <gcrypt.h>
-
-#include <climits>
-#include <memory>
-
-#include "selfupdate/hash/crypto_library.h"
+#include <sodium.h>
 
 namespace quarnel {
 namespace {
-
-struct ExpressionFree {
-  void operator()(gcry_sexp* expression) const { gcry_sexp_release(expression); }
-};
-using Expression = std::unique_ptr<gcry_sexp, ExpressionFree>;
 
 // L = 2^252 + 27742317777372353535851937790883648493, little-endian like S.
 constexpr std::uint8_t kGroupOrder[32] = {
@@ -21,7 +11,8 @@ constexpr std::uint8_t kGroupOrder[32] = {
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
 
 // A signature whose S is not below L verifies as well as the one with S mod L; refusing it keeps
-// signatures from being altered into other valid ones.
+// signatures from being altered into other valid ones. Checked here as well as in the library,
+// so that the rule holds whichever library version the build links.
 bool scalar_is_canonical(const Ed25519Signature& signature) {
   for (int i = 31; i >= 0; --i) {
     const std::uint8_t byte = signature[32 + static_cast<std::size_t>(i)];
@@ -30,29 +21,22 @@ bool scalar_is_canonical(const Ed25519Signature& signature) {
   return false;
 }
 
-Expression build(const char* format, auto... arguments) {
-  gcry_sexp_t expression = nullptr;
-  if (gcry_sexp_build(&expression, nullptr, format, arguments...) != 0) return nullptr;
-  return Expression(expression);
+bool library_ready() {
+  // Thread-safe, and harmless once done; below zero only when the library cannot work at all.
+  static const bool ready = sodium_init() >= 0;
+  return ready;
 }
 
 }  // namespace
 
 bool verify_ed25519(const Ed25519PublicKey& key, std::string_view message,
                     const Ed25519Signature& signature) {
-  if (!scalar_is_canonical(signature) || message.size() > INT_MAX) return false;
-  ensure_crypto_library();
-  const Expression public_key = build("(public-key (ecc (curve Ed25519) (flags eddsa) (q %b)))",
-                                      static_cast<int>(key.size()), key.data());
-  const Expression signature_value =
-      build("(sig-val (eddsa (r %b) (s %b)))", 32, signature.data(), 32, signature.data() + 32);
-  // An empty message still needs a valid pointer.
-  static const char kNothing = 0;
-  const Expression data =
-      build("(data (flags eddsa) (hash-algo sha512) (value %b))", static_cast<int>(message.size()),
-            message.empty() ? &kNothing : message.data());
-  if (!public_key || !signature_value || !data) return false;
-  return gcry_pk_verify(signature_value.get(), data.get(), public_key.get()) == 0;
+  if (!scalar_is_canonical(signature) || !library_ready()) return false;
+  // The message is hashed as one buffer of any length; an empty one still needs a valid pointer.
+  static const unsigned char kNothing = 0;
+  const auto* bytes =
+      message.empty() ? &kNothing : reinterpret_cast<const unsigned char*>(message.data());
+  return crypto_sign_verify_detached(signature.data(), bytes, message.size(), key.data()) == 0;
 }
 
 }  // namespace quarnel
