@@ -225,6 +225,30 @@ TEST_F(LauncherAppTest, TheRunEndsReadyWithItsOutcomeOrFailedWithItsError) {
   EXPECT_EQ(view().outcome->package, 42u);
 }
 
+TEST_F(LauncherAppTest, PlayAnywayIsOfferedOnlyWhereThePlayDecisionAllowsItsProgram) {
+  open();
+  const struct {
+    UpdateError error;
+    bool may_play;
+  } cases[] = {
+      {UpdateError::rollback_failed("swap"), false},
+      {UpdateError::disk("held").because(UpdateError::Cause::folder_busy), false},
+      {UpdateError::network("down"), true},
+  };
+  ScreenActions retry;
+  retry.retry = true;
+  for (const auto& c : cases) {
+    finish(fail(c.error));
+    EXPECT_EQ(view().may_play_after_failure, c.may_play) << c.error;
+    EXPECT_EQ(view().program, "Vormi.exe");
+    frame(retry);
+  }
+  UpdateOutcome brought;
+  brought.game = "Renamed.exe";
+  finish(brought);
+  EXPECT_EQ(view().program, "Renamed.exe");
+}
+
 TEST_F(LauncherAppTest, ProgressIsStoredAndEveryNewRunStartsFromNothing) {
   open();
   send_progress(progress::Status{static_cast<std::uint8_t>(RunStatus::Downloading)});

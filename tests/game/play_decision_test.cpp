@@ -57,12 +57,38 @@ TEST_F(PlayDecisionTest, AFailedRunStopsTheGameOnlyForRollbackConfigAndAMissingU
       {UpdateError::install_failed("restored"), false, true},
       {UpdateError::no_space(10, 1), false, true},
       {UpdateError::dev_unity(), false, true},
+      // Another launcher is moving the files: decided by the cause, whatever the text says.
+      {UpdateError::disk("x").because(UpdateError::Cause::folder_busy), true, false},
+      {UpdateError::disk("lock the launcher folder: another launcher is updating this game folder"),
+       true, true},
   };
   for (const auto& c : cases) {
     TempFolder game;
     config.folder = game.path();
     if (c.unity_installed) game.write("unity/VormiUnity.exe", "x");
     EXPECT_EQ(starts_after_failed_update(c.error, config), c.starts) << c.error;
+  }
+}
+
+TEST_F(PlayDecisionTest, TheProgramIsTheFinishedRunsElseTheChosenClientsElseTheMainOne) {
+  UpdateOutcome outcome;
+  outcome.game = "Brought.exe";
+  const struct {
+    ClientKind client;
+    bool unity_configured;
+    const UpdateOutcome* outcome;
+    const char* program;
+  } cases[] = {
+      {ClientKind::main, true, &outcome, "Brought.exe"},
+      {ClientKind::unity, true, &outcome, "Brought.exe"},
+      {ClientKind::main, true, nullptr, "Vormi.exe"},
+      {ClientKind::unity, true, nullptr, "VormiUnity.exe"},
+      {ClientKind::unity, false, nullptr, "Vormi.exe"},
+  };
+  for (const auto& c : cases) {
+    LauncherConfig chosen = config;
+    if (!c.unity_configured) chosen.unity_manifest.reset();
+    EXPECT_EQ(program_to_start(chosen, c.client, c.outcome), c.program) << c.program;
   }
 }
 

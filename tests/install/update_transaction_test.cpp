@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "common/text.h"
 #include "config/data_folder.h"
 #include "fakes/fake_transport.h"
 #include "fakes/test_release.h"
 #include "install/free_space.h"
 #include "install/run_lock.h"
+#include "install/stopped_update.h"
 #include "install/update_plan.h"
 #include "selfupdate/hash/sha256_file.h"
 #include "selfupdate/staged_launcher.h"
@@ -269,8 +272,12 @@ TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
   ASSERT_FALSE(busy);
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
   EXPECT_TRUE(is_folder_busy(busy.error()));
-  EXPECT_EQ(busy.error(), UpdateError::disk("lock the launcher folder: another launcher is "
-                                            "updating this game folder"));
+  // The text is the user's; the decision reads the cause, so the same text alone is not busy.
+  const UpdateError same_text =
+      UpdateError::disk("lock the launcher folder: another launcher is updating this game folder");
+  EXPECT_EQ(busy.error(), UpdateError(same_text).because(UpdateError::Cause::folder_busy));
+  EXPECT_FALSE(is_folder_busy(same_text));
+  EXPECT_FALSE(is_stopped_update(UpdateError::network("the update was stopped")));
   EXPECT_FALSE(g.exists("Vormi.exe"));
   EXPECT_EQ(g.transport.count("fetch"), 0u);
 
@@ -278,6 +285,40 @@ TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
   ASSERT_FALSE(held);  // no such folder: the reason is the system's
   EXPECT_FALSE(is_folder_busy(held.error()));
   EXPECT_TRUE(held.error().text.starts_with("lock the launcher folder: No such file"));
+}
+
+// Deleting the lock file under a running update lets no second run in.
+TEST(RunUpdate, DeletingTheLockFileUnderARunLetsNoSecondRunIn) {
+  Game g;
+  auto held = hold_the_folder(g);
+  ASSERT_TRUE(held);
+  std::error_code ignored;
+  std::filesystem::remove(DataFolder(g.folder.path()).update_lock(), ignored);
+  g.options.lock_wait = std::chrono::milliseconds(100);
+  const auto busy = g.run(first_release());
+  ASSERT_FALSE(busy);
+  EXPECT_TRUE(is_folder_busy(busy.error())) << busy.error();
+  EXPECT_FALSE(g.exists("Vormi.exe"));
+}
+
+// A run waiting for the folder while it is removed (an uninstall) and made again locks the folder
+// the path names now, not the removed one.
+TEST(RunUpdate, ALockTakenOnAFolderMadeAgainIsOnTheNewFolder) {
+  Game g;
+  const DataFolder data(g.folder.path());
+  auto held = hold_the_folder(g);
+  ASSERT_TRUE(held);
+  Result<platform::FolderLock, UpdateError> waiter = fail(UpdateError::network("not yet"));
+  std::thread waiting([&] { waiter = lock_for_update(data, std::chrono::seconds(30)); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::filesystem::remove_all(data.path());
+  std::filesystem::create_directories(data.path());
+  held = fail(UpdateError::network("let go"));
+  waiting.join();
+  ASSERT_TRUE(waiter) << waiter.error();
+  const auto third = lock_for_update(data, std::chrono::milliseconds(0));
+  ASSERT_FALSE(third);
+  EXPECT_TRUE(is_folder_busy(third.error()));
 }
 
 // A stop request ends the wait for a folder another run holds: the run is stopped, not busy, and

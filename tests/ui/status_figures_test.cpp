@@ -151,18 +151,5 @@ TEST(ProgressMotion, SweepGoesBackAndForthOverTheBar) {
   }
 }
 
-TEST(PlayAnyway, StartsTheCurrentClientsProgram) {
-  AppView view;
-  view.main_game = "Quarnel.exe";
-  view.unity_game = "QuarnelUnity.exe";
-  view.client = ClientKind::main;
-  view.has_unity_client = true;
-  EXPECT_EQ(play_anyway_program(view), "Quarnel.exe");
-  view.client = ClientKind::unity;
-  EXPECT_EQ(play_anyway_program(view), "QuarnelUnity.exe");
-  view.has_unity_client = false;  // no Unity configuration: the main one
-  EXPECT_EQ(play_anyway_program(view), "Quarnel.exe");
-}
-
 }  // namespace
 }  // namespace quarnel

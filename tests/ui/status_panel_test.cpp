@@ -25,8 +25,6 @@ class StatusPanelTest : public ::testing::Test {
     outcome.game = "Quarnel.exe";
     outcome.package = 57;
     screen.view.outcome = &outcome;
-    screen.view.main_game = "Quarnel.exe";
-    screen.view.unity_game = "QuarnelUnity.exe";
   }
 
   void fail_with(UpdateError::Kind kind) {
@@ -91,6 +89,7 @@ TEST_F(StatusPanelTest, ErrorBoxOffersTheButtonsOfEachErrorKind) {
     SCOPED_TRACE(static_cast<int>(c.kind));
     fail_with(c.kind);
     screen.view.client = c.client;
+    screen.view.program = c.client == ClientKind::unity ? "QuarnelUnity.exe" : "Quarnel.exe";
     screen.view.has_unity_client = true;
     screen.view.may_play_after_failure = c.may_play;
     for (const Press& press : c.presses) {

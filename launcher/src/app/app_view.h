@@ -74,8 +74,7 @@ struct AppView {
   const LauncherLinks* links = nullptr;
 
   std::string_view game_folder;   // as text, for the settings panel
-  std::string_view main_game;     // the main client's program name
-  std::string_view unity_game;    // the Unity client's program name
+  std::string program;            // what Play and "Play anyway" start (program_to_start)
   bool has_unity_client = false;  // the configuration names a Unity manifest
 
   NewsKind news = NewsKind::loading;

@@ -180,8 +180,7 @@ AppView LauncherApp::view() const {
   view.settings = settings_;
   view.links = &links_;
   view.game_folder = game_folder_text_;
-  view.main_game = start_.config.game;
-  view.unity_game = start_.config.unity_game;
+  view.program = program_to_start(start_.config, client_, view.outcome);
   view.has_unity_client = start_.config.unity_manifest.has_value();
   view.news = news_;
   view.feed = news_ == NewsKind::feed ? &feed_ : nullptr;

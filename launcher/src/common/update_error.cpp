@@ -10,6 +10,7 @@ std::ostream& operator<<(std::ostream& out, const UpdateError& error) {
   if (!error.path.empty()) out << ", path \"" << error.path << '"';
   if (error.status != 0) out << ", status " << error.status;
   if (error.first != 0 || error.second != 0) out << ", " << error.first << ", " << error.second;
+  if (error.cause != UpdateError::Cause::none) out << ", cause " << static_cast<int>(error.cause);
   return out << '}';
 }
 

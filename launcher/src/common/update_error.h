@@ -26,7 +26,16 @@ struct UpdateError {
     DevUnity = 14,       //
   };
 
+  // Why the run failed, where a decision hangs on it; never shown, so the texts stay free to
+  // change.
+  enum class Cause : std::uint8_t {
+    none,
+    folder_busy,  // another run held the game folder: its files may be moving
+    stopped,      // a stop request ended the run
+  };
+
   Kind kind = Kind::Network;
+  Cause cause = Cause::none;
   std::string text;  // the message or detail of the kinds that carry one
   std::string path;  // Corrupt and Download: the listed path; GameMissing: the program name
   std::uint16_t status = 0;
@@ -64,6 +73,11 @@ struct UpdateError {
     return with_numbers(Kind::NoSpace, needed, free);
   }
   static UpdateError dev_unity() { return of(Kind::DevUnity); }
+
+  UpdateError because(Cause why) && {
+    cause = why;
+    return std::move(*this);
+  }
 
   bool operator==(const UpdateError&) const = default;
 

@@ -39,9 +39,9 @@ int run_cli(const CliRun& run, Transport& transport, const Environment& environm
   }
 
   out << activity_text(Activity::StartingGame, run.lang) << '\n' << std::flush;
-  const GameStart start =
-      plan_game_start(run.config, run.client, outcome ? outcome->game : client->game,
-                      outcome ? &*outcome : nullptr);
+  const UpdateOutcome* finished = outcome ? &*outcome : nullptr;
+  const GameStart start = plan_game_start(
+      run.config, run.client, program_to_start(run.config, run.client, finished), finished);
   const auto started = start_game(start.client, start.program, start.ticket, environment);
   if (!started) {
     err << error_text(started.error(), run.lang) << '\n';

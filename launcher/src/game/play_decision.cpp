@@ -31,6 +31,12 @@ bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& 
   }
 }
 
+std::string program_to_start(const LauncherConfig& config, ClientKind client,
+                             const UpdateOutcome* outcome) {
+  if (outcome != nullptr) return outcome->game;
+  return for_client(config, client).value_or(main_client(config)).game;
+}
+
 GameStart plan_game_start(const LauncherConfig& config, ClientKind client, std::string program,
                           const UpdateOutcome* outcome) {
   ClientTarget client_config = for_client(config, client).value_or(main_client(config));

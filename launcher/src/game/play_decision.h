@@ -17,6 +17,13 @@ namespace quarnel {
 // The command-line mode and the window's "Play anyway" ask the same question.
 bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config);
 
+// The program that Play, "Play anyway" and the command-line mode start for the chosen client:
+// the one the update run brought (`outcome`, when the caller holds a finished run), otherwise the
+// client's own from the configuration, or the main client's when the configuration has no Unity
+// client.
+std::string program_to_start(const LauncherConfig& config, ClientKind client,
+                             const UpdateOutcome* outcome);
+
 // Everything one game start needs.
 struct GameStart {
   ClientTarget client;  // its folder and arguments are used

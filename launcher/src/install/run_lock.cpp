@@ -27,13 +27,15 @@ Result<platform::FolderLock, UpdateError> lock_for_update(const DataFolder& data
     if (lock.error() != std::errc::resource_unavailable_try_again) {
       return fail(UpdateError::disk(std::string(kLockStep) + system_text(lock.error())));
     }
-    if (std::chrono::steady_clock::now() >= deadline) return fail(UpdateError::disk(busy_detail()));
+    if (std::chrono::steady_clock::now() >= deadline) {
+      return fail(UpdateError::disk(busy_detail()).because(UpdateError::Cause::folder_busy));
+    }
     if (wait_unless_stopped(stop, kRetry)) return fail(stopped_update());
   }
 }
 
 bool is_folder_busy(const UpdateError& error) {
-  return error.kind == UpdateError::Kind::Disk && error.text == busy_detail();
+  return error.cause == UpdateError::Cause::folder_busy;
 }
 
 }  // namespace quarnel

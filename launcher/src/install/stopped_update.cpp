@@ -2,8 +2,12 @@
 
 namespace quarnel {
 
-UpdateError stopped_update() { return UpdateError::network("the update was stopped"); }
+UpdateError stopped_update() {
+  return UpdateError::network("the update was stopped").because(UpdateError::Cause::stopped);
+}
 
-bool is_stopped_update(const UpdateError& error) { return error == stopped_update(); }
+bool is_stopped_update(const UpdateError& error) {
+  return error.cause == UpdateError::Cause::stopped;
+}
 
 }  // namespace quarnel

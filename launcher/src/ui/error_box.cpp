@@ -19,7 +19,7 @@ bool button(const MainFrame& frame, float x, float width, FixedText label, const
 void play_anyway_at(const MainFrame& frame, float x) {
   if (!frame.view.may_play_after_failure) return;
   if (button(frame, x, 210, FixedText::PlayAnyway, "e_play")) {
-    frame.actions.play = play_anyway_program(frame.view);
+    frame.actions.play = frame.view.program;
   }
 }
 

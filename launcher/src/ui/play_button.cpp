@@ -57,7 +57,7 @@ void draw_play_button(const MainFrame& frame) {
 
   if (clickable && response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   if (clickable && response.clicked && view.outcome != nullptr) {
-    frame.actions.play = view.outcome->game;
+    frame.actions.play = view.program;
   }
 }
 

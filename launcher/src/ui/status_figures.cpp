@@ -80,11 +80,4 @@ std::string client_label(const AppView& view) {
   return std::string(name);
 }
 
-std::string play_anyway_program(const AppView& view) {
-  if (view.client == ClientKind::unity && view.has_unity_client) {
-    return std::string(view.unity_game);
-  }
-  return std::string(view.main_game);
-}
-
 }  // namespace quarnel

@@ -32,8 +32,4 @@ std::string_view client_display_name(ClientKind client, Lang lang);
 // The client's name, with the installed build when Ready with one.
 std::string client_label(const AppView& view);
 
-// The program "Play anyway" starts: the current client's, or the main one's when the
-// configuration has no Unity client.
-std::string play_anyway_program(const AppView& view);
-
 }  // namespace quarnel
