@@ -4,6 +4,7 @@
 
 #include "config/data_folder.h"
 #include "game/ticket.h"
+#include "install/run_lock.h"
 #include "temp_folder.h"
 #include "text/formatters.h"
 
@@ -604,6 +605,13 @@ TEST_F(LauncherAppTest, ClearingTheCacheWaitsUntilNoRunIsGoing) {
   EXPECT_TRUE(std::filesystem::exists(stage)) << "a run may be using it";
 
   finish(fail(UpdateError::network("down")));
+  {
+    // Another launcher's run holds the folder.
+    const auto other_run = lock_for_update(data, std::chrono::milliseconds(0));
+    ASSERT_TRUE(other_run);
+    frame(clear);
+    EXPECT_TRUE(std::filesystem::exists(stage)) << "another launcher's run may be using it";
+  }
   frame(clear);
   EXPECT_FALSE(std::filesystem::exists(stage));
   EXPECT_TRUE(std::filesystem::exists(data.settings()));

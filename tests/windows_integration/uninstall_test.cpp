@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <sstream>
+#include <thread>
 
+#include "config/data_folder.h"
+#include "install/run_lock.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
 #include "text/setup_texts.h"
@@ -41,12 +44,14 @@ class UninstallTest : public ::testing::Test {
       root.write(fs::path("game") / name, "x");
     }
     root.write("outside/evil.exe", "not the game's");
+    root.write("outside/evil.txt", "not the game's");
     root.write("game/.quarnel_launcher/owned.json",
                R"({"files":["Game.exe","data.pack","../outside/evil.exe","sub/x.dll",)"
                R"("readme.txt","QUARNELLAUNCHER.EXE",42,"missing.dll","engine.dll"]})");
     root.write(
         "game/unity/.quarnel_launcher/owned.json",
-        R"({"files":["Data/level.bin","VormiUnity.exe","../outside/evil.exe","linked/evil.exe"]})");
+        R"({"files":["Data/level.bin","VormiUnity.exe","../outside/evil.exe","linked/evil.exe",)"
+        R"("linked/evil.txt"]})");
     // A link inside the Unity folder that points outside must not lead the removal there.
     fs::create_directory_symlink(root.path() / "outside", game / "unity" / "linked");
 
@@ -117,6 +122,8 @@ TEST_F(UninstallTest, YesRemovesExactlyWhatTheLauncherPutThereAndKeepsTheUsersFi
                                                      "saves/slot1.sav", "sub", "sub/x.dll", "unity",
                                                      "unity/linked", "unity/mine.txt"}));
   EXPECT_EQ(root.read("outside/evil.exe"), "not the game's");
+  // A name the path rules allow, reached through the link: only the link guard keeps it.
+  EXPECT_EQ(root.read("outside/evil.txt"), "not the game's");
   EXPECT_TRUE(fs::is_empty(desktop));
   EXPECT_TRUE(fs::is_empty(programs));
   EXPECT_EQ(platform::read_user_text(system.environment, kUninstallKey, "DisplayName"),
@@ -128,6 +135,43 @@ TEST_F(UninstallTest, YesRemovesExactlyWhatTheLauncherPutThereAndKeepsTheUsersFi
   EXPECT_EQ(asked, (std::vector<std::string>{
                        std::string(setup_text(SetupText::UninstallTitle, Lang::en)),
                        std::string(setup_text(SetupText::UninstallQuestion, Lang::en))}));
+}
+
+TEST_F(UninstallTest, WaitsForARunThatHoldsEitherClientsFolderAndRefusesWhileItIsHeld) {
+  for (const fs::path& client : {game, game / "unity"}) {
+    auto update = lock_for_update(DataFolder(client), std::chrono::milliseconds(0));
+    ASSERT_TRUE(update);
+    err.str("");
+    const auto refused = uninstall(UninstallRequest{game, game / "QuarnelLauncher.exe", Lang::en,
+                                                    true, std::chrono::milliseconds(100)},
+                                   system);
+    EXPECT_EQ(refused.exit_code, 1);
+    EXPECT_TRUE(refused.removed.empty());
+    EXPECT_EQ(err.str(), "quarnel-launcher: another launcher is updating the game in " +
+                             game.string() +
+                             ". Nothing was removed; try again once it has finished.\n");
+    EXPECT_TRUE(fs::exists(game / "Game.exe"));
+    EXPECT_TRUE(fs::exists(game / "unity" / "VormiUnity.exe"));
+    EXPECT_TRUE(fs::exists(game / ".quarnel_launcher" / "stage" / "x"));
+  }
+
+  // Once the run lets go, a waiting uninstall goes ahead.
+  auto update = lock_for_update(DataFolder(game), std::chrono::milliseconds(0));
+  ASSERT_TRUE(update);
+  std::thread run_ends([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    update = lock_for_update(DataFolder(root.path() / "missing"), std::chrono::milliseconds(0));
+  });
+  const auto started = std::chrono::steady_clock::now();
+  const auto result = uninstall(UninstallRequest{game, game / "QuarnelLauncher.exe", Lang::en, true,
+                                                 std::chrono::seconds(30)},
+                                system);
+  run_ends.join();
+  EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300));
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_FALSE(fs::exists(game / "Game.exe"));
+  EXPECT_FALSE(fs::exists(game / ".quarnel_launcher"));
+  EXPECT_FALSE(fs::exists(game / "unity" / ".quarnel_launcher"));
 }
 
 TEST_F(UninstallTest, AUnityFolderWithOnlyTheClientsFilesGoesWhole) {

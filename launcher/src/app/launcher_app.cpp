@@ -8,6 +8,7 @@
 #include "common/path_text.h"
 #include "config/data_folder.h"
 #include "game/play_decision.h"
+#include "install/run_lock.h"
 #include "text/window_patterns.h"
 
 namespace quarnel {
@@ -223,8 +224,13 @@ void LauncherApp::toggle_close_on_play() {
 }
 
 void LauncherApp::clear_download_cache() {
+  // Another launcher's run may be using the stage: the cache goes only while nobody holds the
+  // folder (tried once, since the window never waits).
+  const DataFolder data(start_.config.folder);
+  const auto lock = lock_for_update(data, std::chrono::milliseconds(0));
+  if (!lock) return;
   std::error_code error;
-  std::filesystem::remove_all(DataFolder(start_.config.folder).stage(), error);
+  std::filesystem::remove_all(data.stage(), error);
 }
 
 void LauncherApp::open_address(const std::string& address) {

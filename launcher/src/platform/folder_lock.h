@@ -10,9 +10,12 @@
 
 namespace quarnel::platform {
 
-// An exclusive lock on a folder, held through the lock file `name` inside it, between processes
-// and between threads alike, until the value is dropped. The system lets go of it when the
-// process ends, however it ends, so a killed run never leaves the folder locked.
+// An exclusive lock on a folder, between processes and between threads alike, until the value is
+// dropped. The system lets go of it when the process ends, however it ends, so a killed run never
+// leaves the folder locked. Deleting files cannot undo it: on Windows it is held through the lock
+// file `name` inside the folder, which cannot be deleted while a launcher has it open (so it goes
+// with the folder only once the lock is dropped); elsewhere the folder itself is locked, and a
+// folder removed and made again while waiting is locked anew.
 class FolderLock {
  public:
   // Waits up to `wait` while another holder has the lock; then fails with

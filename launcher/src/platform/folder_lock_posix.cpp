@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,30 +15,58 @@ constexpr std::chrono::milliseconds kPoll{50};
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-}  // namespace
+enum class Taken { yes, held_elsewhere, replaced };
 
-Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::path& folder,
-                                                        std::string_view name,
-                                                        std::chrono::milliseconds wait) {
-  const std::filesystem::path file = folder / name;
-  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
-  if (fd < 0) return fail(last_error());
-  FolderLock lock(fd);
-  // flock belongs to the open file, so a second opening in this very process is held off too.
-  const auto deadline = std::chrono::steady_clock::now() + wait;
+// Whether the path still names the folder the descriptor has open: a folder removed (by an
+// uninstall) and made again while this one waited is not the folder the path means now.
+Result<bool, std::error_code> still_at_path(int fd, const std::filesystem::path& folder) {
+  struct stat open_one {};
+  struct stat at_path {};
+  if (::fstat(fd, &open_one) != 0) return fail(last_error());
+  if (::stat(folder.c_str(), &at_path) != 0) {
+    if (errno == ENOENT) return false;
+    return fail(last_error());
+  }
+  return open_one.st_dev == at_path.st_dev && open_one.st_ino == at_path.st_ino;
+}
+
+Result<Taken, std::error_code> try_lock(int fd, const std::filesystem::path& folder) {
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK) return fail(last_error());
+    if (errno == EWOULDBLOCK) return Taken::held_elsewhere;
+    return fail(last_error());
+  }
+  const auto same = still_at_path(fd, folder);
+  if (!same) return fail(same.error());
+  return *same ? Taken::yes : Taken::replaced;
+}
+
+}  // namespace
+
+// The folder itself is locked, not a file inside it, so deleting a file cannot undo the lock.
+Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::path& folder,
+                                                        std::string_view /*name*/,
+                                                        std::chrono::milliseconds wait) {
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  for (;;) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return fail(last_error());
+    // flock belongs to the open file, so a second opening in this very process is held off too.
+    FolderLock lock(fd);
+    const auto taken = try_lock(fd, folder);
+    if (!taken) return fail(taken.error());
+    if (*taken == Taken::yes) return lock;
+    // A replaced folder is opened again at once; a held one after a pause.
+    if (*taken == Taken::replaced) continue;
     if (std::chrono::steady_clock::now() >= deadline) {
       return fail(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
     std::this_thread::sleep_for(kPoll);
   }
-  return lock;
 }
 
 void FolderLock::release() {
-  // Closing the file lets go of the lock; the file itself stays for the next holder.
+  // Closing the folder lets go of the lock.
   static_cast<void>(handle_.close());
 }
 

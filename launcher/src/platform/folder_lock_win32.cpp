@@ -21,9 +21,11 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
                                                         std::string_view name,
                                                         std::chrono::milliseconds wait) {
   const std::filesystem::path file = folder / name;
-  HANDLE handle = CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Without delete sharing, nobody can delete or rename the lock file while any launcher has it
+  // open, so the file at the path is always the one locked.
+  HANDLE handle =
+      CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return fail(last_error());
   FolderLock lock(reinterpret_cast<std::intptr_t>(handle));
   const auto deadline = std::chrono::steady_clock::now() + wait;

@@ -19,6 +19,13 @@ std::string uninstall_refusal_text(UninstallRefusal refusal, std::string_view fo
                  : "a pergunta da desinstalação não pode ser mostrada aqui (sem tela). Nada foi "
                    "apagado. Para desinstalar sem a pergunta, acrescente --yes.";
       break;
+    case UninstallRefusal::Busy:
+      text += en ? "another launcher is updating the game in "
+                 : "outro launcher está atualizando o jogo em ";
+      text += folder;
+      text += en ? ". Nothing was removed; try again once it has finished."
+                 : ". Nada foi apagado; tente de novo quando ele terminar.";
+      break;
   }
   return text;
 }

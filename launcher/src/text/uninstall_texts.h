@@ -11,6 +11,7 @@ namespace quarnel {
 enum class UninstallRefusal {
   NotAnInstallation,  // the folder has neither launcher.json nor the launcher's data folder
   CannotAsk,          // the question could not be shown and "--yes" was not given
+  Busy,               // another launcher kept the game folder while the uninstall waited
 };
 
 std::string uninstall_refusal_text(UninstallRefusal refusal, std::string_view folder, Lang lang);

@@ -9,6 +9,7 @@
 #include "config/launcher_config.h"
 #include "install/owned_list.h"
 #include "install/owned_paths.h"
+#include "install/run_lock.h"
 #include "manifest/path_rules.h"
 #include "platform/delayed_removal.h"
 #include "platform/message_box.h"
@@ -138,6 +139,25 @@ bool is_installation(const std::filesystem::path& folder) {
          is_real_folder(DataFolder(folder).path());
 }
 
+// A run that moves the game's files (the main client's or the Unity client's) would be emptied
+// under it: each data folder is locked as an update locks it, waiting as long as an update waits.
+// A lock that cannot be taken for another reason (no such folder) holds nothing back.
+Result<std::vector<platform::FolderLock>, UpdateError> lock_clients(
+    const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+  std::vector<platform::FolderLock> locks;
+  for (const auto& client : {folder, folder / path_from_text(kUnityFolderName)}) {
+    const DataFolder data(client);
+    if (!is_real_folder(data.path())) continue;
+    auto lock = lock_for_update(data, wait);
+    if (lock) {
+      locks.push_back(std::move(*lock));
+    } else if (is_folder_busy(lock.error())) {
+      return fail(lock.error());
+    }
+  }
+  return locks;
+}
+
 UninstallResult refuse(UninstallRefusal refusal, const UninstallRequest& request,
                        const UninstallSystem& system) {
   if (system.err != nullptr) {
@@ -177,10 +197,17 @@ UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem
   }
   UninstallResult result;
   std::vector<std::string>& removed = result.removed;
-  remove_owned_files(folder, removed);
+  {
+    const auto locks = lock_clients(folder, request.lock_wait);
+    if (!locks) return refuse(UninstallRefusal::Busy, request, system);
+    remove_owned_files(folder, removed);
+    remove_launcher_folders(folder, removed);
+    remove_unity_client(folder, removed);
+    remove_config_files(folder, removed);
+  }
+  // On Windows a lock file cannot go while its lock is held: its data folder goes now.
   remove_launcher_folders(folder, removed);
   remove_unity_client(folder, removed);
-  remove_config_files(folder, removed);
   remove_shortcuts(system.environment, removed);
   ignore_error(unregister_uninstall(system.environment));
   const std::filesystem::path game_folder = folder_path(folder);

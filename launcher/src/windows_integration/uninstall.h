@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -34,6 +35,8 @@ struct UninstallRequest {
   std::filesystem::path program;  // the running launcher program
   Lang lang = Lang::pt;
   bool assume_yes = false;  // "--yes": no question
+  // How long to wait for a run that holds the game folder, as an update waits.
+  std::chrono::milliseconds lock_wait{5000};
 };
 
 struct UninstallResult {
@@ -41,7 +44,8 @@ struct UninstallResult {
   std::vector<std::string> removed;  // what was removed, in order
 };
 
-// Refuses a folder that is not an installation. Otherwise asks once (unless assume_yes), then
+// Refuses a folder that is not an installation. Otherwise asks once (unless assume_yes), waits
+// for any run that holds the game folder (refusing when it is still held after lock_wait), then
 // removes the files the launcher installed (as owned.json names them), its data and update
 // folders, the Unity client's files (as its own owned.json names them) and its data folder,
 // launcher.json and its backup, both shortcuts and the registry entry, and leaves the delayed
