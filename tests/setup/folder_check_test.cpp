@@ -1,6 +1,8 @@
 #include "setup/folder_check.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include "temp_folder.h"
 #include "text/error_text.h"
@@ -63,6 +65,49 @@ TEST(CheckInstallFolder, AnExistingFolderMustBeEmptyOrAnEarlierInstallation) {
 
   root.write("empty/added.txt", "x");
   EXPECT_EQ(judge("empty"), FolderVerdict::refused_other_files);
+}
+
+TEST(CheckInstallFolder, RefusesEveryControlCharacterInTheName) {
+  TempFolder root;
+  const std::string base = (root.path() / "gf").string();
+  ASSERT_EQ(check_install_folder(base + " next"), FolderVerdict::accepted);
+  for (int byte = 0; byte < 0x20; ++byte) {
+    EXPECT_EQ(check_install_folder(base + std::string(1, static_cast<char>(byte)) + "next"),
+              FolderVerdict::refused_not_a_folder)
+        << byte;
+  }
+  EXPECT_EQ(check_install_folder(base + "\x7f"), FolderVerdict::refused_not_a_folder);
+  EXPECT_EQ(check_install_folder(base + "\nnext\nurl = file:///etc/hostname\noutput = " + base),
+            FolderVerdict::refused_not_a_folder);
+}
+
+// Holds the process's open-file limit at the files already open, so that no folder can be listed
+// whatever the permissions (the tests run as root, who may read any folder).
+class NoMoreOpenFiles {
+ public:
+  NoMoreOpenFiles() {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    const int lowest_free = ::dup(0);
+    ::close(lowest_free);
+    rlimit held = saved_;
+    held.rlim_cur = static_cast<rlim_t>(lowest_free);
+    ::setrlimit(RLIMIT_NOFILE, &held);
+  }
+  ~NoMoreOpenFiles() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST(CheckInstallFolder, AFolderThatCannotBeListedIsNotTakenForEmpty) {
+  TempFolder root;
+  root.write("busy/photo.jpg", "x");
+  std::filesystem::create_directories(root.path() / "empty");
+  const std::string busy = (root.path() / "busy").string();
+  const std::string empty = (root.path() / "empty").string();
+  const NoMoreOpenFiles limit;
+  EXPECT_EQ(check_install_folder(busy), FolderVerdict::refused_other_files);
+  EXPECT_EQ(check_install_folder(empty), FolderVerdict::refused_other_files);
 }
 
 class FolderNoteTest : public ::testing::Test {

@@ -220,6 +220,18 @@ TEST(Entry, InvalidUtf8ArgumentIsRefused) {
   EXPECT_TRUE(h.calls.empty());
 }
 
+TEST(Entry, AFolderWithAControlCharacterIsRefusedBeforeAnyMode) {
+  for (const std::string folder : {"/games/gf\nnext", "/games/a\tb", "/games/\x1b[2J", "/g\x7f"}) {
+    Harness h;
+    h.environment = Environment({{"LANG", "en_US.UTF-8"}});
+    EXPECT_EQ(h.run({"--cli", "--dir", folder}), 1) << folder;
+    EXPECT_EQ(h.err.str(),
+              "quarnel-launcher: argument 3 names a folder with a control character (such as a "
+              "line break)\n");
+    EXPECT_TRUE(h.calls.empty());
+  }
+}
+
 TEST(Entry, MissingModeSaysItIsNotAvailable) {
   Harness h;
   EXPECT_EQ(h.run({"--play-local"}, false), 1);

@@ -141,7 +141,9 @@ bool is_refused(FolderVerdict verdict) {
 }
 
 FolderVerdict check_install_folder(std::string_view folder_text) {
-  if (folder_text.empty() || !is_absolute_text(folder_text)) {
+  // A line break or other control character in the folder's name would follow every path of the
+  // game into files and command lines; no real folder needs one.
+  if (folder_text.empty() || has_ascii_control(folder_text) || !is_absolute_text(folder_text)) {
     return FolderVerdict::refused_not_a_folder;
   }
   const std::string form = comparison_form(folder_text);

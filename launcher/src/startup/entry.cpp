@@ -119,6 +119,12 @@ int run_entry(EntryContext& context, const Modes& modes) {
                 << '\n';
     return 1;
   }
+  if (const auto* bad = std::get_if<BadFolder>(&parsed)) {
+    context.err << control_character_folder_text(bad->index,
+                                                 language_from_environment(context.environment))
+                << '\n';
+    return 1;
+  }
   const StartOptions& options = std::get<StartOptions>(parsed);
 
   const Lang lang = options.lang.value_or(language_from_environment(context.environment));

@@ -22,6 +22,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
     } else if (arg == "--no-start") {
       options.no_start = true;
     } else if (arg == "--dir") {
+      if (has_value && has_ascii_control(args[i + 1])) return BadFolder{i + 1};
       if (has_value) options.dir = args[++i];
     } else if (arg == "--lang") {
       options.lang = has_value ? std::optional(parse_lang(args[++i])) : std::nullopt;

@@ -35,7 +35,12 @@ struct BadClient {};
 struct BadArgument {
   std::size_t index;  // position on the command line, the program name being 0
 };
-using ParsedCommandLine = std::variant<StartOptions, ShowUsage, BadClient, BadArgument>;
+// A "--dir" folder whose name holds a control character (a line break, say): no real folder
+// needs one, and it would follow every path of the game into files and command lines.
+struct BadFolder {
+  std::size_t index;
+};
+using ParsedCommandLine = std::variant<StartOptions, ShowUsage, BadClient, BadArgument, BadFolder>;
 
 // Parses the arguments after the program name, in order; options are matched exactly.
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
