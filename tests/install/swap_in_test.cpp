@@ -41,6 +41,24 @@ TEST(SwapIn, TwoListedFilesWithTheSameContentBothArrive) {
   EXPECT_TRUE(fs::is_empty(client.stage()));
 }
 
+// A full disk while a shared staged file is copied reads as what it is, and the swap is undone.
+TEST(SwapIn, ACopyOntoAFullDiskGivesTheSystemsReason) {
+  ClientFolder client;
+  client.put("a.dll", "old a");
+  const std::vector<FileEntry> files{client.stage_file("a.dll", "same"),
+                                     client.stage_file("b.dll", "same")};
+  // The first use is copied through a sibling of the staged file: here a disk with no room.
+  fs::path copy = client.stage() / files[0].sha256;
+  copy += ".copy";
+  fs::create_symlink("/dev/full", copy);
+  const auto result = swap_in(client.config(), files);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind, UpdateError::Kind::InstallFailed);
+  EXPECT_EQ(result.error().text, "a.dll: No space left on device");
+  EXPECT_EQ(client.read("a.dll"), "old a");
+  EXPECT_EQ(client.read(".quarnel_launcher/stage/" + files[0].sha256), "same");
+}
+
 // The player's own file stands where a folder of the second path must go: that move fails.
 TEST(SwapIn, AFailedMoveIsUndoneAndReportedAsInstallFailed) {
   ClientFolder client(ClientKind::unity);

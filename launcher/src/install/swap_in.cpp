@@ -11,6 +11,7 @@
 #include "install/folder_entry.h"
 #include "install/journal.h"
 #include "install/roll_back.h"
+#include "platform/file_copy.h"
 #include "platform/file_mode.h"
 #include "platform/file_sync.h"
 #include "platform/remove_tree.h"
@@ -97,8 +98,7 @@ std::vector<bool> needs_copy(const std::vector<JournalEntry>& journal,
 std::error_code copy_into_place(const fs::path& staged, const fs::path& target) {
   fs::path copy = staged;
   copy += ".copy";
-  std::error_code error;
-  fs::copy_file(staged, copy, fs::copy_options::overwrite_existing, error);
+  std::error_code error = platform::copy_file_bytes(staged, copy);
   if (!error) fs::rename(copy, target, error);
   if (error) {
     std::error_code ignored;
