@@ -87,6 +87,17 @@ TEST(Carousel, AdvancesEveryEightSecondsUnlessHeld) {
   EXPECT_EQ(single.position.selected, 0u);
 }
 
+TEST(Carousel, AutomaticStepsKeepTheSelectedCardInView) {
+  Carousel carousel;
+  const CarouselPosition expected[] = {{1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 2}, {0, 0}, {1, 0}};
+  double now = 8;
+  for (const CarouselPosition& position : expected) {
+    advance_carousel(carousel, 6, now, false);
+    EXPECT_EQ(carousel.position, position) << now;
+    now += kCarouselStep;
+  }
+}
+
 TEST(Carousel, DotsOfTwentyEntriesCloseUp) {
   EXPECT_FLOAT_EQ(dot_step(20), 5.5f);
   EXPECT_FLOAT_EQ(1154 + 19 * dot_step(20), 1258.5f);
