@@ -4,6 +4,7 @@
 #include "game/game_fixture.h"
 #include "manifest/native_list.h"
 #include "registry_sandbox.h"
+#include "scoped_variables.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::e2e {
@@ -267,6 +268,19 @@ TEST_F(CliEndToEnd, UnityClientFromItsOwnTree) {
   EXPECT_EQ(read_text(world.game.path() / "unity" / "Data" / "level 1" / "map.bin"), "map");
   EXPECT_TRUE(
       testing::wait_for_report(world.game.path() / "unity").starts_with("ticket: missing\n"));
+}
+
+// A .curlrc that would put the headers into every body and send everything to a dead proxy.
+TEST_F(CliEndToEnd, ThePlayersCurlrcChangesNoTransfer) {
+  install_first_release();
+  TempFolder home;
+  home.write(".curlrc", "include\nproxy = http://127.0.0.1:9\n");
+  const std::string folder = home.path().string();
+  const ScopedVariables curlrc_found_here(
+      {{"HOME", folder}, {"XDG_CONFIG_HOME", folder}, {"CURL_HOME", folder}});
+  const RunResult installed = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(installed.exit_code, 0) << installed.err;
+  EXPECT_EQ(read_text(world.game.path() / "data.pack"), "level data v1");
 }
 
 // As many files as a tree may list: the signed manifest is far beyond 64 KiB.

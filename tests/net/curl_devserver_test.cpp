@@ -9,6 +9,7 @@
 
 #include "fakes/dev_server.h"
 #include "net/curl_transport.h"
+#include "scoped_variables.h"
 #include "temp_folder.h"
 
 namespace quarnel {
@@ -120,31 +121,6 @@ TEST_F(CurlAgainstServer, AFetchedBodyWithoutALengthIsCutAtItsLimit) {
   EXPECT_EQ(transport_.fetch_limited(url("/whole.bin"), 30, file("whole.bin").size()).value(),
             file("whole.bin"));
 }
-
-// Sets (or, given nothing, removes) environment variables for one test; the children inherit them.
-class ScopedVariables {
- public:
-  explicit ScopedVariables(const std::map<std::string, std::optional<std::string>>& variables) {
-    for (const auto& [name, value] : variables) {
-      const char* old = std::getenv(name.c_str());
-      saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-      set(name, value);
-    }
-  }
-  ~ScopedVariables() {
-    for (const auto& [name, value] : saved_) set(name, value);
-  }
-
- private:
-  static void set(const std::string& name, const std::optional<std::string>& value) {
-    if (value) {
-      ::setenv(name.c_str(), value->c_str(), 1);
-    } else {
-      ::unsetenv(name.c_str());
-    }
-  }
-  std::map<std::string, std::optional<std::string>> saved_;
-};
 
 TEST_F(CurlAgainstServer, ThePlayersCurlrcNeverApplies) {
   TempFolder home;

@@ -223,7 +223,7 @@ TEST(Entry, InvalidUtf8ArgumentIsRefused) {
 TEST(Entry, AFolderWithAControlCharacterIsRefusedBeforeAnyMode) {
   for (const std::string folder : {"/games/gf\nnext", "/games/a\tb", "/games/\x1b[2J", "/g\x7f"}) {
     Harness h;
-    h.environment = Environment({{"LANG", "en_US.UTF-8"}});
+    h.environment = Environment(std::map<std::string, std::string>{{"LANG", "en"}});
     EXPECT_EQ(h.run({"--cli", "--dir", folder}), 1) << folder;
     EXPECT_EQ(h.err.str(),
               "quarnel-launcher: argument 3 names a folder with a control character (such as a "
