@@ -25,6 +25,7 @@ class StatusPanelTest : public ::testing::Test {
     outcome.game = "Quarnel.exe";
     outcome.package = 57;
     screen.view.outcome = &outcome;
+    screen.view.program = "Quarnel.exe";
   }
 
   void fail_with(UpdateError::Kind kind) {
