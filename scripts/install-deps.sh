@@ -13,7 +13,7 @@ packages=(
 )
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--windows" ]; then
-  packages+=(g++-mingw-w64-x86-64 wine64 libgcrypt-mingw-w64-dev)
+  packages+=(g++-mingw-w64-x86-64 wine64 libgcrypt-mingw-w64-dev autoconf automake libtool)
 fi
 
 sudo_cmd=()

@@ -120,8 +120,10 @@ build_sodium() {
   local prefix=$1 work=$2
   log "libsodium"
   unpack libsodium "$work/sodium"
-  # Without the stack protector, which MinGW would want its own libssp for at every link.
-  (cd "$work/sodium" &&
+  # Debian's source has no configure script: autoreconf makes it (its autogen.sh would fetch
+  # build scripts from the network). Without the stack protector, which MinGW would want its own
+  # libssp for at every link.
+  (cd "$work/sodium" && autoreconf -fi >/dev/null 2>&1 &&
     ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
       --disable-ssp --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix >/dev/null &&
     make -j "$jobs" >/dev/null && make install >/dev/null)
