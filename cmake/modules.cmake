@@ -23,7 +23,8 @@ function(quarnel_module name dir)
   set(${name}_scope PUBLIC PARENT_SCOPE)
 endfunction()
 
-# quarnel_test(NAME DIR [DEPS ...]): a GoogleTest program of every .cpp in DIR.
+# quarnel_test(NAME DIR [DEPS ...]): a GoogleTest program of every .cpp in DIR. Each test may
+# take 300 s, or NAME_TIMEOUT seconds when that variable is set.
 function(quarnel_test name dir)
   file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(NOT sources)
@@ -36,5 +37,9 @@ function(quarnel_test name dir)
   target_compile_definitions(${name} PRIVATE
     QUARNEL_FIXTURES="${PROJECT_SOURCE_DIR}/tests/fixtures"
     QUARNEL_BINARY_DIR="${PROJECT_BINARY_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  set(timeout 300)
+  if(DEFINED ${name}_TIMEOUT)
+    set(timeout ${${name}_TIMEOUT})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
 endfunction()
