@@ -430,10 +430,13 @@ TEST_F(CurlAgainstServer, ABatchFetchesEveryFileWithinItsBounds) {
       {url("/doc.json"), folder / "doc", file("doc.json").size()},
       {url("/four-k.bin"), folder / "four-k", file("four-k.bin").size()},
       {url("/corrupt.bin"), folder / "corrupt", file("corrupt.bin").size()},
-      {url("/flood.bin"), folder / "flood", file("flood.bin").size()},
       {url("/missing.bin"), folder / "missing", 100},
   };
   ASSERT_TRUE(transport_.download_batch(batch));
+  // A flood ends the whole curl child, so it goes in a batch of its own: in the one above it
+  // could end the child before the other files arrived.
+  ASSERT_TRUE(
+      transport_.download_batch({{url("/flood.bin"), folder / "flood", file("flood.bin").size()}}));
   EXPECT_EQ(read_text(folder / "doc"), file("doc.json"));
   EXPECT_EQ(read_text(folder / "four-k"), file("four-k.bin"));
   // Damaged on the way: it arrives as sent, for the caller's hash to refuse.
