@@ -19,7 +19,7 @@ sources="$cache/sources"
 packages=(libsdl2 imgui curl libsodium)
 jobs=$(nproc)
 # Raise it whenever a change below changes what is built.
-recipe_version=2
+recipe_version=3
 
 log() { echo "windows-deps: $*" >&2; }
 
