@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config git curl clang-format openssl xxd
+  build-essential cmake ninja-build ccache pkg-config git curl clang-format openssl xxd
   libssl-dev libgcrypt20-dev libsodium-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libstb-dev time dpkg-dev
   libsdl2-dev liblnk-utils

@@ -14,8 +14,14 @@ fi
 
 build=build-test
 echo "== configure and build ($build)"
+# ccache, when present, lets a second checkout reuse what an earlier build compiled.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_TESTS=ON >/dev/null
+  -DQUARNEL_WERROR=ON -DQUARNEL_SANITIZE=ON -DQUARNEL_TESTS=ON "${launcher[@]}" >/dev/null
 cmake --build "$build"
 
 echo "== tests"
