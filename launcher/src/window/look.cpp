@@ -12,8 +12,8 @@ namespace {
 // Exactly the sizes the screens draw with, so that no text is a larger size scaled down.
 constexpr std::array<float, 8> kProportionalSizes = {12.5f, 13.0f, 13.5f, 14.0f,
                                                      14.5f, 15.0f, 15.5f, 16.0f};
-constexpr std::array<float, 11> kTitleSizes = {10.5f, 12.0f, 12.5f, 13.0f, 16.0f, 17.0f,
-                                               18.0f, 20.0f, 22.0f, 26.0f, 30.0f};
+constexpr std::array<float, 13> kTitleSizes = {10.5f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f, 16.0f,
+                                               17.0f, 18.0f, 20.0f, 22.0f, 26.0f, 30.0f};
 
 ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float size, bool merge,
                  const ImWchar* ranges) {
