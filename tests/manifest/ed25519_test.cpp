@@ -5,16 +5,13 @@
 #include <algorithm>
 #include <optional>
 
-#include "test_signer.h"
 #include "vectors.h"
 
 namespace quarnel {
 namespace {
 
 using testing::bytes_of_hex;
-using testing::kSeedA;
 using testing::load_fixture;
-using testing::TestSigner;
 
 template <class Fixed>
 std::optional<Fixed> fixed_of_hex(const std::string& hex) {
@@ -73,20 +70,23 @@ TEST(Ed25519, RefusesAScalarNotBelowTheGroupOrder) {
 }
 
 TEST(Ed25519, VerifiesMessagesOfEverySizeAManifestCanHave) {
-  const TestSigner signer(kSeedA);
   // Around 64 KiB, where a verifier that packs the message into one length-limited value breaks,
   // and far beyond it.
-  for (const std::size_t size : {65535u, 65536u, 65537u, 1048576u}) {
+  const Json fixture = load_fixture("ed25519/long_messages.json");
+  const auto key = fixed_of_hex<Ed25519PublicKey>(fixture["public_key"]);
+  ASSERT_TRUE(key);
+  ASSERT_EQ(fixture["signatures"].size(), 4u);
+  for (const auto& [size_text, signature_hex] : fixture["signatures"].items()) {
+    const std::size_t size = std::stoul(size_text);
     std::string message(size, '\0');
     for (std::size_t i = 0; i < size; ++i) message[i] = static_cast<char>((i * 131) >> 3);
-    const auto signature = fixed_of_hex<Ed25519Signature>(signer.sign_hex(message));
+    const auto signature = fixed_of_hex<Ed25519Signature>(signature_hex);
     ASSERT_TRUE(signature);
-    EXPECT_TRUE(verify_ed25519(signer.public_key(), message, *signature)) << size;
+    EXPECT_TRUE(verify_ed25519(*key, message, *signature)) << size;
     std::string altered = message;
     altered[size - 1] ^= 0x01;
-    EXPECT_FALSE(verify_ed25519(signer.public_key(), altered, *signature)) << size;
-    EXPECT_FALSE(verify_ed25519(signer.public_key(), message.substr(0, size - 1), *signature))
-        << size;
+    EXPECT_FALSE(verify_ed25519(*key, altered, *signature)) << size;
+    EXPECT_FALSE(verify_ed25519(*key, message.substr(0, size - 1), *signature)) << size;
   }
 }
 
