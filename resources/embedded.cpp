@@ -9,6 +9,7 @@ std::span<const std::uint8_t> alegreya();
 std::span<const std::uint8_t> cinzel();
 std::span<const std::uint8_t> dejavu_sans();
 std::span<const std::uint8_t> symbola();
+std::span<const std::uint8_t> wqy_microhei();
 std::span<const std::uint8_t> window_icon();
 std::span<const std::uint8_t> picture_hero();
 std::span<const std::uint8_t> picture_logo();
@@ -30,6 +31,7 @@ std::span<const std::uint8_t> alegreya_font() { return embedded::alegreya(); }
 std::span<const std::uint8_t> cinzel_font() { return embedded::cinzel(); }
 std::span<const std::uint8_t> fallback_font() { return embedded::dejavu_sans(); }
 std::span<const std::uint8_t> symbol_font() { return embedded::symbola(); }
+std::span<const std::uint8_t> cjk_font() { return embedded::wqy_microhei(); }
 std::span<const std::uint8_t> window_icon_rgba() { return embedded::window_icon(); }
 
 std::span<const std::uint8_t> picture(std::string_view name) {

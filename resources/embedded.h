@@ -10,6 +10,7 @@ std::span<const std::uint8_t> alegreya_font();     // Alegreya Sans Medium TTF
 std::span<const std::uint8_t> cinzel_font();       // Cinzel Regular TTF
 std::span<const std::uint8_t> fallback_font();     // DejaVu Sans TTF, for glyphs the two lack
 std::span<const std::uint8_t> symbol_font();       // Symbola TTF: symbols and emoji, after DejaVu
+std::span<const std::uint8_t> cjk_font();          // WenQuanYi Micro Hei TTC: CJK, after Symbola
 std::span<const std::uint8_t> window_icon_rgba();  // 128*128*4 bytes, rows top to bottom
 
 // The encoded PNG or JPEG of a built-in picture by its texture name ("hero", "logo",

@@ -9,7 +9,8 @@ packages=(
   libssl-dev libgcrypt20-dev libsodium-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libstb-dev time dpkg-dev
   libsdl2-dev liblnk-utils
-  libgl-dev libgl1-mesa-dri fonts-dejavu-core fonts-symbola xvfb xauth x11-utils xdotool imagemagick
+  libgl-dev libgl1-mesa-dri fonts-dejavu-core fonts-symbola fonts-wqy-microhei
+  xvfb xauth x11-utils xdotool imagemagick
 )
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--windows" ]; then

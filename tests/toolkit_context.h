@@ -3,26 +3,24 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
-#include <cstdint>
-#include <vector>
-
+#include "resources/embedded.h"
 #include "window/fonts.h"
 #include "window/glyph_set.h"
 #include "window/look.h"
 
 namespace quarnel {
 
-// A toolkit context without a window: a 1280 x 800 display and a built font atlas. The system
-// fallback font stands in for both faces.
+// A toolkit context without a window: a 1280 x 800 display and a built font atlas. The embedded
+// fallback face stands in for both faces.
 class ToolkitContext {
  public:
-  ToolkitContext() : context_(ImGui::CreateContext()), font_bytes_(read_fallback_font()) {
+  ToolkitContext() : context_(ImGui::CreateContext()) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.DisplaySize = {1280, 800};
     io.DeltaTime = 1.0f / 60.0f;
-    resources_.alegreya_font = font_bytes_;
-    resources_.cinzel_font = font_bytes_;
+    resources_.alegreya_font = resources::fallback_font();
+    resources_.cinzel_font = resources::fallback_font();
     fonts_ = install_look(resources_, glyphs_);
     if (fonts_.empty()) io.Fonts->AddFontDefault();
     io.Fonts->Build();
@@ -45,7 +43,6 @@ class ToolkitContext {
 
  private:
   ImGuiContext* context_;
-  std::vector<std::uint8_t> font_bytes_;
   LookResources resources_;
   GlyphSet glyphs_;
   FontSet fonts_;

@@ -111,18 +111,21 @@ TEST(EmbeddedIcon, IsRaw128SquareRgbaAndFullyOpaque) {
 }
 
 TEST(EmbeddedFonts, AreTrueTypeFiles) {
+  const Bytes single = {0x00, 0x01, 0x00, 0x00};
+  const Bytes collection = {'t', 't', 'c', 'f'};
   const struct {
     const char* name;
     std::span<const std::uint8_t> bytes;
-  } fonts[] = {{"alegreya", quarnel::resources::alegreya_font()},
-               {"cinzel", quarnel::resources::cinzel_font()},
-               {"fallback", quarnel::resources::fallback_font()},
-               {"symbols", quarnel::resources::symbol_font()}};
+    const Bytes& head;
+  } fonts[] = {{"alegreya", quarnel::resources::alegreya_font(), single},
+               {"cinzel", quarnel::resources::cinzel_font(), single},
+               {"fallback", quarnel::resources::fallback_font(), single},
+               {"symbols", quarnel::resources::symbol_font(), single},
+               {"cjk", quarnel::resources::cjk_font(), collection}};
   for (const auto& font : fonts) {
     SCOPED_TRACE(font.name);
     ASSERT_GT(font.bytes.size(), 10000u);
-    const Bytes head(font.bytes.begin(), font.bytes.begin() + 4);
-    EXPECT_EQ(head, (Bytes{0x00, 0x01, 0x00, 0x00}));
+    EXPECT_EQ(Bytes(font.bytes.begin(), font.bytes.begin() + 4), font.head);
   }
   EXPECT_NE(as_bytes(quarnel::resources::alegreya_font()),
             as_bytes(quarnel::resources::cinzel_font()));

@@ -33,8 +33,8 @@ TEST(GlyphSet, GrowsOnlyByCharactersOutsideLatinAndItsPunctuation) {
   EXPECT_TRUE(has_range(glyphs, 0x2605, 0x2605));
 }
 
-// The news may hold emoji, arrows, stars and symbols: body and title text find a glyph for each
-// in the embedded faces (not the missing-glyph mark).
+// The news may hold emoji, arrows, stars, symbols and CJK: body and title text find a glyph for
+// each in the embedded faces (not the missing-glyph mark).
 TEST(GlyphSet, NewsSymbolsAndEmojiHaveGlyphsInBodyAndTitleText) {
   ImGuiContext* context = ImGui::CreateContext();
   LookResources resources;
@@ -42,9 +42,11 @@ TEST(GlyphSet, NewsSymbolsAndEmojiHaveGlyphsInBodyAndTitleText) {
   resources.cinzel_font = resources::cinzel_font();
   resources.fallback_font = resources::fallback_font();
   resources.symbol_font = resources::symbol_font();
+  resources.cjk_font = resources::cjk_font();
   const std::string news =
       "\xE2\x98\x85\xE2\x98\x86\xE2\x86\x92\xE2\x87\x92\xE2\x9C\x93\xE2\x99\xA5\xE2\x9A\x94"
-      "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x94\xA5\xCE\xA9\xD0\x96";  // ★☆→⇒✓♥⚔😀🎉🔥ΩЖ
+      "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x94\xA5\xCE\xA9\xD0\x96"  // ★☆→⇒✓♥⚔😀🎉🔥ΩЖ
+      "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE3\x82\xA2\xED\x95\x9C";  // 新しいア한
   GlyphSet glyphs;
   ASSERT_TRUE(glyphs.add_text(news));
   const FontSet fonts = install_look(resources, glyphs);

@@ -3,8 +3,6 @@
 #include <imgui.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 
 namespace quarnel {
 namespace {
@@ -49,11 +47,11 @@ FontSet install_look(const LookResources& resources, const GlyphSet& glyphs) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontAtlas& atlas = *io.Fonts;
   FontSet fonts;
-  const std::array<std::span<const std::uint8_t>, 3> proportional = {
-      resources.alegreya_font, resources.fallback_font, resources.symbol_font};
-  const std::array<std::span<const std::uint8_t>, 4> title = {
+  const std::array<std::span<const std::uint8_t>, 4> proportional = {
+      resources.alegreya_font, resources.fallback_font, resources.symbol_font, resources.cjk_font};
+  const std::array<std::span<const std::uint8_t>, 5> title = {
       resources.cinzel_font, resources.alegreya_font, resources.fallback_font,
-      resources.symbol_font};
+      resources.symbol_font, resources.cjk_font};
   for (float size : kProportionalSizes) {
     ImFont* font = add_family_font(atlas, proportional, glyphs.ranges(), size);
     if (font == nullptr) continue;
@@ -84,22 +82,6 @@ void apply_theme(ImGuiStyle& style) {
   colours[ImGuiCol_ScrollbarBg] = ImVec4(0, 0, 0, 0);
   style.ScrollbarSize = 5.0f;
   style.FrameBorderSize = 1.0f;
-}
-
-std::vector<std::uint8_t> read_fallback_font() {
-  constexpr std::array<const char*, 3> kPlaces = {
-      "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-      "C:/Windows/Fonts/seguisym.ttf",
-      "C:/Windows/Fonts/segoeui.ttf",
-  };
-  for (const char* place : kPlaces) {
-    std::ifstream file(place, std::ios::binary);
-    if (!file) continue;
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                    std::istreambuf_iterator<char>());
-    if (!bytes.empty()) return bytes;
-  }
-  return {};
 }
 
 }  // namespace quarnel

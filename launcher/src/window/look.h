@@ -4,7 +4,6 @@
 #include <functional>
 #include <span>
 #include <string_view>
-#include <vector>
 
 #include "window/fonts.h"
 #include "window/glyph_set.h"
@@ -19,6 +18,7 @@ struct LookResources {
   std::span<const std::uint8_t> cinzel_font;    // Cinzel Regular, TrueType
   std::span<const std::uint8_t> fallback_font;  // glyphs the two faces lack; may be empty
   std::span<const std::uint8_t> symbol_font;    // symbols and emoji the others lack; may be empty
+  std::span<const std::uint8_t> cjk_font;       // Chinese, Japanese and Korean; may be empty
   std::span<const std::uint8_t> window_icon_rgba;  // 128 x 128 RGBA, rows top to bottom
   // The encoded PNG or JPEG of a built-in picture by its texture name; empty when unknown.
   std::function<std::span<const std::uint8_t>(std::string_view name)> picture;
@@ -35,9 +35,5 @@ FontSet install_look(const LookResources& resources, const GlyphSet& glyphs);
 
 // The toolkit's dark theme with the launcher's changes.
 void apply_theme(ImGuiStyle& style);
-
-// A system font with the glyphs the two faces lack, read from the first known place that has
-// one; empty when none is found.
-std::vector<std::uint8_t> read_fallback_font();
 
 }  // namespace quarnel
