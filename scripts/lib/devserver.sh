@@ -13,7 +13,25 @@ stop_devserver() {
 use_work_folder() {
   work=$(mktemp -d)
   server=
-  trap 'stop_devserver; rm -rf "$work"' EXIT
+  trap 'stop_devserver; end_programs_in "$work"; rm -rf "$work"' EXIT
+}
+
+# end_programs_in DIR: ends every process whose program lies under DIR and waits until they are
+# gone. A launcher may outlive its test (the copy a setup window starts keeps downloading), and
+# removing DIR while it still writes there fails.
+end_programs_in() {
+  local dir=$1 exe pid running
+  for attempt in $(seq 100); do
+    running=()
+    for exe in /proc/[0-9]*/exe; do
+      [[ "$(readlink "$exe" 2>/dev/null)" == "$dir"/* ]] || continue
+      pid=${exe#/proc/}
+      running+=("${pid%/exe}")
+    done
+    [ ${#running[@]} -gt 0 ] || return 0
+    kill "$([ "$attempt" -lt 50 ] && echo -TERM || echo -KILL)" "${running[@]}" 2>/dev/null
+    sleep 0.1
+  done
 }
 
 # start_devserver DEVSERVER ROOT LOG [OPTION...]: serves ROOT on 127.0.0.1 (on a free port unless
