@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/file_reader.h"
@@ -11,6 +12,8 @@
 
 namespace quarnel {
 namespace {
+
+constexpr std::uint64_t kBlock = 1 << 20;
 
 std::string hex_digest(const unsigned char* digest, unsigned int size) {
   static constexpr char kDigits[] = "0123456789abcdef";
@@ -23,24 +26,59 @@ std::string hex_digest(const unsigned char* digest, unsigned int size) {
   return text;
 }
 
-// Hashes at most `length` bytes from the reader's current position. A length of UINT64_MAX
-// means "to the end"; otherwise the file must hold the whole length.
-Result<std::string, std::error_code> hash_reader(platform::FileReader& reader,
-                                                 std::uint64_t length) {
-  constexpr std::uint64_t kBlock = 1 << 20;
-  Sha256Hasher hasher;
+// Opens the file and hands all of its bytes to `take`, block by block; the first failure.
+template <class Take>
+std::error_code read_through(const std::filesystem::path& path, Take&& take) {
+  auto reader = platform::FileReader::open_regular(path);
+  if (!reader) return reader.error();
   std::vector<char> buffer(kBlock);
-  std::uint64_t left = length;
-  while (left > 0) {
-    const auto read = reader.read(buffer.data(), static_cast<std::size_t>(std::min(kBlock, left)));
-    if (!read) return fail(read.error());
-    if (*read == 0) break;
-    hasher.update(buffer.data(), *read);
-    if (length != UINT64_MAX) left -= *read;
+  for (;;) {
+    const auto read = reader->read(buffer.data(), buffer.size());
+    if (!read) return read.error();
+    if (*read == 0) return {};
+    take(buffer.data(), *read);
   }
-  if (length != UINT64_MAX && left > 0) return fail(std::make_error_code(std::errc::io_error));
-  return hasher.finish();
 }
+
+// Hashes the bytes of a file, block by block, into the whole digest and into the digests of the
+// pieces they belong to.
+class PieceSplitter {
+ public:
+  explicit PieceSplitter(std::uint64_t piece_size) : piece_size_(piece_size) {}
+
+  void take(const char* bytes, std::size_t size) {
+    whole_.update(bytes, size);
+    while (size > 0) {
+      if (!piece_) piece_.emplace();
+      const auto part =
+          static_cast<std::size_t>(std::min<std::uint64_t>(size, piece_size_ - in_piece_));
+      piece_->update(bytes, part);
+      in_piece_ += part;
+      bytes += part;
+      size -= part;
+      if (in_piece_ == piece_size_) end_piece();
+    }
+  }
+
+  FileDigests finish() {
+    if (piece_) end_piece();
+    digests_.whole = whole_.finish();
+    return std::move(digests_);
+  }
+
+ private:
+  void end_piece() {
+    digests_.pieces.push_back(piece_->finish());
+    piece_.reset();
+    in_piece_ = 0;
+  }
+
+  std::uint64_t piece_size_;
+  std::uint64_t in_piece_ = 0;
+  Sha256Hasher whole_;
+  std::optional<Sha256Hasher> piece_;
+  FileDigests digests_;
+};
 
 }  // namespace
 
@@ -61,17 +99,20 @@ std::string Sha256Hasher::finish() {
 }
 
 Result<std::string, std::error_code> sha256_file(const std::filesystem::path& path) {
-  auto reader = platform::FileReader::open_regular(path);
-  if (!reader) return fail(reader.error());
-  return hash_reader(*reader, UINT64_MAX);
+  Sha256Hasher hasher;
+  const std::error_code error =
+      read_through(path, [&](const char* bytes, std::size_t size) { hasher.update(bytes, size); });
+  if (error) return fail(error);
+  return hasher.finish();
 }
 
-Result<std::string, std::error_code> sha256_file_range(const std::filesystem::path& path,
-                                                       std::uint64_t offset, std::uint64_t length) {
-  auto reader = platform::FileReader::open_regular(path);
-  if (!reader) return fail(reader.error());
-  if (const std::error_code error = reader->seek(offset)) return fail(error);
-  return hash_reader(*reader, length == UINT64_MAX ? UINT64_MAX - 1 : length);
+Result<FileDigests, std::error_code> sha256_file_pieces(const std::filesystem::path& path,
+                                                        std::uint64_t piece_size) {
+  PieceSplitter splitter(piece_size);
+  const std::error_code error =
+      read_through(path, [&](const char* bytes, std::size_t size) { splitter.take(bytes, size); });
+  if (error) return fail(error);
+  return splitter.finish();
 }
 
 std::string sha256_hex(std::string_view bytes) {

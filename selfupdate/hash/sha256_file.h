@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "common/result.h"
 
@@ -15,10 +16,15 @@ namespace quarnel {
 // Streams the file through SHA-256 in 1 MiB blocks; the digest as lower-case hexadecimal.
 Result<std::string, std::error_code> sha256_file(const std::filesystem::path& path);
 
-// Streams `length` bytes from `offset` of the file through SHA-256 in 1 MiB blocks; fails when
-// the file holds fewer bytes than asked for.
-Result<std::string, std::error_code> sha256_file_range(const std::filesystem::path& path,
-                                                       std::uint64_t offset, std::uint64_t length);
+// The SHA-256 of a whole file and of its pieces: piece i covers the bytes from i * piece_size on.
+struct FileDigests {
+  std::string whole;
+  std::vector<std::string> pieces;  // none for an empty file
+};
+
+// Reads the file once, hashing it whole and in pieces of `piece_size` bytes (not 0) at once.
+Result<FileDigests, std::error_code> sha256_file_pieces(const std::filesystem::path& path,
+                                                        std::uint64_t piece_size);
 
 // SHA-256 fed piece by piece, for data that is hashed while it is written.
 class Sha256Hasher {

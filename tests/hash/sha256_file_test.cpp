@@ -20,6 +20,30 @@ TEST(Sha256File, KnownDigestsAcrossBlockBoundaries) {
   EXPECT_EQ(sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
 }
 
+TEST(Sha256File, PiecesAreHashedInTheSameReadAsTheWhole) {
+  TempFolder folder;
+  // Piece sizes below, at and off the 1 MiB read block, and a file that ends on a piece border.
+  const std::string bytes = std::string(3 << 20, 'x') + std::string(1000, 'y');
+  const struct {
+    std::string content;
+    std::uint64_t piece_size;
+  } cases[] = {{bytes, 1 << 20},
+               {bytes, 700'001},
+               {bytes, 5 << 20},
+               {bytes.substr(0, 2 << 20), 1 << 20},
+               {"", 1 << 20}};
+  for (const auto& c : cases) {
+    const auto digests = sha256_file_pieces(folder.write("file", c.content), c.piece_size);
+    ASSERT_TRUE(digests) << c.piece_size;
+    EXPECT_EQ(digests->whole, sha256_hex(c.content));
+    std::vector<std::string> expected;
+    for (std::uint64_t start = 0; start < c.content.size(); start += c.piece_size) {
+      expected.push_back(sha256_hex(std::string_view(c.content).substr(start, c.piece_size)));
+    }
+    EXPECT_EQ(digests->pieces, expected) << c.content.size() << " in " << c.piece_size;
+  }
+}
+
 TEST(Sha256File, MissingFileIsAnError) {
   TempFolder folder;
   const auto digest = sha256_file(folder.path() / "missing");
@@ -45,7 +69,7 @@ TEST(Sha256File, OnlyARegularFileIsHashed) {
     const auto digest = sha256_file(folder.path() / c.name);
     ASSERT_FALSE(digest) << c.name;
     EXPECT_EQ(digest.error(), c.error) << c.name;
-    EXPECT_FALSE(sha256_file_range(folder.path() / c.name, 0, 1)) << c.name;
+    EXPECT_FALSE(sha256_file_pieces(folder.path() / c.name, 1)) << c.name;
   }
   const auto linked = folder.write("file", "abc");
   std::filesystem::create_symlink(linked, folder.path() / "file link");

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <functional>
 #include <thread>
 
 #include "common/text.h"
@@ -34,6 +37,7 @@ struct Game {
   ClientTarget config;
   std::filesystem::path program;
   Messages messages;
+  std::function<void(const UpdateProgress&)> watch;  // sees each message as it is sent
   UpdateOptions options;
 
   Game() {
@@ -49,8 +53,10 @@ struct Game {
   Result<UpdateOutcome, UpdateError> run(const TestRelease& release) {
     release.publish(transport, kManifest);
     messages.clear();
-    return run_update(config, program, options, transport,
-                      [this](const UpdateProgress& m) { messages.push_back(m); });
+    return run_update(config, program, options, transport, [this](const UpdateProgress& m) {
+      messages.push_back(m);
+      if (watch) watch(m);
+    });
   }
   std::string read(const std::string& name) const { return folder.read(name); }
   bool exists(const std::string& name) const {
@@ -345,15 +351,65 @@ TEST(PlanUpdate, AStopEndsTheCheckBetweenFiles) {
   const auto payload = read_native(native, FileLayout::flat);
   ASSERT_TRUE(payload) << payload.error();
   HashCache cache;
+  PieceHashStore pieces;
   std::stop_source stop;
   stop.request_stop();
-  const auto stopped = plan_update(g.config, g.program, *payload, false, cache, stop.get_token());
+  const auto stopped =
+      plan_update(g.config, g.program, *payload, false, {cache, pieces}, stop.get_token());
   ASSERT_FALSE(stopped);
   EXPECT_TRUE(is_stopped_update(stopped.error()));
-  const auto planned = plan_update(g.config, g.program, *payload, false, cache);
+  const auto planned = plan_update(g.config, g.program, *payload, false, {cache, pieces});
   ASSERT_TRUE(planned) << planned.error();
   // Nothing is installed yet: every game file is to be fetched.
   EXPECT_EQ(planned->game_files.size(), payload->files.size() - (payload->launcher ? 1 : 0));
+}
+
+// A split file whose stamp changed is hashed in its pieces by the check, in the same read, and
+// the download takes its unchanged pieces on those hashes without reading it again. Bytes
+// changed behind the check's back after that are still caught by the whole-file hash.
+TEST(RunUpdate, PiecesHashedByTheCheckAreTakenWithoutReadingTheFileAgain) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  std::string v1(4 * kMiB + 100, '\0');
+  for (std::size_t i = 0; i < v1.size(); ++i) v1[i] = static_cast<char>((i * 2654435761u) >> 13);
+  std::string v2 = v1;
+  v2[2 * kMiB + 9] ^= 0x5a;
+  TestRelease first = first_release();
+  first.files[1] = ReleaseFile("data.pack", v1, kMiB);
+  Game g;
+  ASSERT_TRUE(g.run(first));
+  const std::filesystem::path data = g.folder.path() / "data.pack";
+  std::filesystem::remove(g.folder.path() / ".quarnel_launcher/piecehashes.txt");
+  std::filesystem::last_write_time(
+      data, std::filesystem::last_write_time(data) + std::chrono::seconds(5));
+
+  std::string store_at_download;
+  g.watch = [&](const UpdateProgress& message) {
+    if (message != UpdateProgress(progress::FileStarted{"data.pack"})) return;
+    store_at_download = g.read(".quarnel_launcher/piecehashes.txt");
+    // The first piece changes while the stamp stays: only a read would notice.
+    const auto stamp = std::filesystem::last_write_time(data);
+    std::string damaged = v1;
+    damaged[10] ^= 1;
+    g.folder.write("data.pack", damaged);
+    std::filesystem::last_write_time(data, stamp);
+  };
+  TestRelease second = first;
+  second.version = 4;
+  second.files[1] = ReleaseFile("data.pack", v2, kMiB);
+  const std::size_t calls_before = g.transport.calls().size();
+  const auto outcome = g.run(second);
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_EQ(g.read("data.pack"), v2);
+  EXPECT_EQ(store_at_download.rfind(sha256_hex(v1) + "\t1048576\t", 0), 0u) << store_at_download;
+  // The changed piece; then, once the whole hash failed, the first piece as well.
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;
+  const auto calls = g.transport.calls();
+  for (std::size_t i = calls_before; i < calls.size(); ++i) {
+    if (calls[i].operation == "stream_range") ranges.emplace_back(calls[i].start, calls[i].end);
+  }
+  std::sort(ranges.begin(), ranges.end());
+  EXPECT_EQ(ranges, (std::vector<std::pair<std::uint64_t, std::uint64_t>>{
+                        {0, kMiB}, {2 * kMiB, 3 * kMiB}, {2 * kMiB, 3 * kMiB}}));
 }
 
 TEST(RunUpdate, LauncherOnlyRunTouchesNoGameFile) {

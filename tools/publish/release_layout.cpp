@@ -76,20 +76,15 @@ void set_placeholder_digests(std::vector<SourceFile>& files, std::uint64_t piece
 Result<void, std::string> hash_source_files(std::vector<SourceFile>& files,
                                             std::uint64_t piece_size) {
   for (SourceFile& file : files) {
-    const auto whole = sha256_file(file.source);
-    if (!whole)
-      return fail("cannot read " + file.source.string() + ": " + system_text(whole.error()));
-    file.sha256 = whole.value();
-    file.pieces.clear();
-    if (file.size <= piece_size) continue;
-    for (std::uint64_t start = 0; start < file.size; start += piece_size) {
-      const auto piece =
-          sha256_file_range(file.source, start, std::min(piece_size, file.size - start));
-      if (!piece) {
-        return fail("cannot read " + file.source.string() + ": " + system_text(piece.error()));
-      }
-      file.pieces.push_back(piece.value());
+    auto digests = sha256_file_pieces(file.source, piece_size);
+    if (!digests)
+      return fail("cannot read " + file.source.string() + ": " + system_text(digests.error()));
+    if (digests->pieces.size() != piece_count(file.size, piece_size)) {
+      return fail("cannot read " + file.source.string() + ": it changed while it was read");
     }
+    file.sha256 = std::move(digests->whole);
+    file.pieces.clear();
+    if (file.size > piece_size) file.pieces = std::move(digests->pieces);
   }
   return {};
 }

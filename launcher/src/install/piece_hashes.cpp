@@ -58,6 +58,10 @@ PieceHashStore read_piece_hashes(const DataFolder& data) {
   return text ? parse_piece_hashes(*text) : PieceHashStore{};
 }
 
+void write_piece_hashes(const DataFolder& data, const PieceHashStore& store) {
+  ignore_error(write_text_atomic(data.piece_hashes(), piece_hashes_text(store)));
+}
+
 void write_piece_hashes(const DataFolder& data, const std::vector<FileEntry>& files) {
   PieceHashStore store;
   for (const FileEntry& entry : files) {
@@ -65,7 +69,7 @@ void write_piece_hashes(const DataFolder& data, const std::vector<FileEntry>& fi
       store.insert_or_assign(entry.sha256, PieceHashes{*entry.chunk, entry.chunks});
     }
   }
-  ignore_error(write_text_atomic(data.piece_hashes(), piece_hashes_text(store)));
+  write_piece_hashes(data, store);
 }
 
 }  // namespace quarnel

@@ -32,8 +32,9 @@ std::string piece_hashes_text(const PieceHashStore& store);
 
 // The store as last written; anything unreadable is an empty store.
 PieceHashStore read_piece_hashes(const DataFolder& data);
-// Replaces piecehashes.txt with the split files of `files`; a failure is dropped, as the store
-// only saves time.
+// Replaces piecehashes.txt; a failure is dropped, as the store only saves time.
+void write_piece_hashes(const DataFolder& data, const PieceHashStore& store);
+// Replaces piecehashes.txt with the split files of `files`.
 void write_piece_hashes(const DataFolder& data, const std::vector<FileEntry>& files);
 
 }  // namespace quarnel

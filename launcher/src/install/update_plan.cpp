@@ -22,8 +22,28 @@ Result<bool, UpdateError> launcher_is_current(const std::filesystem::path& launc
   return *running == entry.sha256 || verify_staged(launcher_program) == entry.sha256;
 }
 
+// Whether the pieces of an installed file of `size` bytes are worth hashing for the entry: it
+// is split, and the file has no more pieces than any listed file may have.
+bool pieces_wanted(const FileEntry& entry, std::uint64_t size) {
+  return entry.chunk && !entry.chunks.empty() && piece_count(size, *entry.chunk) <= kMaxPieces;
+}
+
+// The SHA-256 of an installed file; when its pieces are wanted they are hashed in the same read
+// and, for content that is not the listed one, entered in the store.
+Result<std::string, std::error_code> hash_installed(const std::filesystem::path& path,
+                                                    const FileEntry& entry, std::uint64_t size,
+                                                    PieceHashStore& store) {
+  if (!pieces_wanted(entry, size)) return sha256_file(path);
+  auto digests = sha256_file_pieces(path, *entry.chunk);
+  if (!digests) return fail(digests.error());
+  if (digests->whole != entry.sha256) {
+    store.insert_or_assign(digests->whole, PieceHashes{*entry.chunk, std::move(digests->pieces)});
+  }
+  return std::move(digests->whole);
+}
+
 Result<bool, UpdateError> game_file_is_current(const std::filesystem::path& folder,
-                                               const FileEntry& entry, HashCache& cache) {
+                                               const FileEntry& entry, PlanMemory memory) {
   const std::filesystem::path path = folder / entry.path;
   const platform::EntryInfo found = platform::examine_entry(path);
   if (found.kind == platform::EntryKind::folder) {
@@ -34,13 +54,13 @@ Result<bool, UpdateError> game_file_is_current(const std::filesystem::path& fold
   if (found.kind != platform::EntryKind::regular) return false;
   const std::optional<FileStamp> stamp = found.times;
   if (!stamp) return false;
-  if (const auto cached = cached_sha256(cache, entry.path, *stamp)) {
+  if (const auto cached = cached_sha256(memory.cache, entry.path, *stamp)) {
     return *cached == entry.sha256;
   }
-  auto digest = sha256_file(path);
+  auto digest = hash_installed(path, entry, stamp->size, memory.pieces);
   if (!digest) return fail(UpdateError::disk(entry.path + ": " + system_text(digest.error())));
   const bool current = *digest == entry.sha256;
-  cache.insert_or_assign(entry.path, make_cache_entry(*stamp, std::move(*digest)));
+  memory.cache.insert_or_assign(entry.path, make_cache_entry(*stamp, std::move(*digest)));
   return current;
 }
 
@@ -61,7 +81,7 @@ std::uint64_t UpdatePlan::total_bytes() const {
 Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
                                             const std::filesystem::path& launcher_program,
                                             const NativePayload& native, bool launcher_only,
-                                            HashCache& cache, std::stop_token stop) {
+                                            PlanMemory memory, std::stop_token stop) {
   UpdatePlan plan;
   for (const FileEntry& entry : native.files) {
     if (stop.stop_requested()) return fail(stopped_update());
@@ -72,7 +92,7 @@ Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
       continue;
     }
     if (launcher_only) continue;
-    const auto current = game_file_is_current(client.folder, entry, cache);
+    const auto current = game_file_is_current(client.folder, entry, memory);
     if (!current) return fail(current.error());
     if (!*current) plan.game_files.push_back(entry);
   }

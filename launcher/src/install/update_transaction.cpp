@@ -65,7 +65,8 @@ class Run {
   }
   Result<void, UpdateError> download_all(const std::vector<FileEntry>& downloads,
                                          const std::optional<FileEntry>& launcher,
-                                         std::uint64_t total, const HashCache& cache) const;
+                                         std::uint64_t total, const HashCache& cache,
+                                         const PieceHashStore& store) const;
   // The piece hashes of the installed file an entry replaces, when the hash cache vouches for
   // its content and that content's pieces are known at the entry's piece size.
   std::vector<std::string> installed_pieces(const FileEntry& entry, const HashCache& cache,
@@ -111,8 +112,8 @@ std::vector<std::string> Run::installed_pieces(const FileEntry& entry, const Has
 
 Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downloads,
                                             const std::optional<FileEntry>& launcher,
-                                            std::uint64_t total, const HashCache& cache) const {
-  const PieceHashStore store = read_piece_hashes(data_);
+                                            std::uint64_t total, const HashCache& cache,
+                                            const PieceHashStore& store) const {
   std::uint64_t done = 0;
   std::uint64_t files_done = 0;
   std::size_t batched_until = 0;
@@ -190,10 +191,14 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
   send_status(options_.verify ? RunStatus::Repairing : RunStatus::CheckingFiles);
   HashCache cache = options_.verify ? HashCache{} : read_hash_cache(data_);
-  auto plan = plan_update(client_, program_, native, options_.launcher_only, cache, options_.stop);
+  PieceHashStore pieces = read_piece_hashes(data_);
+  const PieceHashStore pieces_known = pieces;
+  auto plan = plan_update(client_, program_, native, options_.launcher_only, {cache, pieces},
+                          options_.stop);
   if (!plan) return fail(std::move(plan).error());
   // A launcher-only run looked at no game file and writes no state file.
   if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache));
+  if (pieces != pieces_known) write_piece_hashes(data_, pieces);
 
   const std::vector<FileEntry> downloads = plan->download_list();
   const std::uint64_t total = plan->total_bytes();
@@ -208,7 +213,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   if (!downloads.empty()) send_status(RunStatus::Downloading);
   send(progress::BytesDone{0, total});
   send(progress::FilesDone{0, downloads.size()});
-  if (auto fetched = download_all(downloads, plan->launcher, total, cache); !fetched) {
+  if (auto fetched = download_all(downloads, plan->launcher, total, cache, pieces); !fetched) {
     return fail(std::move(fetched).error());
   }
 
