@@ -9,7 +9,6 @@
 #include "config/launcher_config.h"
 #include "config/launcher_links.h"
 #include "manifest/manifest_envelope.h"
-#include "platform/program_lookup.h"
 #include "publish_fixture.h"
 #include "vectors.h"
 
@@ -271,12 +270,7 @@ TEST_F(PublishCommandsTest, ConfigWritesWhatTheLaunchersReaderAccepts) {
 TEST_F(PublishCommandsTest, ConfigTakesThePublicKeyAloneWithLinksAndBaselineAndNeverOverwrites) {
   const fs::path file = folder_.path() / "game" / "launcher.json";
   fs::create_directories(file.parent_path());
-  const auto openssl = platform::find_program("openssl");
-  ASSERT_TRUE(openssl) << "the openssl program is needed";
-  const fs::path pem = folder_.path() / "public.pem";
-  ASSERT_EQ(run(*openssl, {"pkey", "-in", key_file().string(), "-pubout", "-out", pem.string()})
-                .exit_code,
-            0);
+  const fs::path pem = write_public_pem();
   folder_.write("public.txt", public_hex_ + "\n");
   const std::string manifest = "https://dl.example.com/updates/live/manifest.json";
   const auto config_with = [&](const std::string& public_key, std::vector<std::string> extra) {

@@ -9,6 +9,7 @@
 #include "common/text.h"
 #include "manifest/ed25519.h"
 #include "platform/process.h"
+#include "platform/program_lookup.h"
 #include "temp_folder.h"
 
 namespace quarnel {
@@ -56,6 +57,18 @@ class PublishTest : public ::testing::Test {
   }
 
   std::string manifest_text() const { return folder_.read("out/manifest.json"); }
+
+  // The public half of the publisher's key as a PEM file, written by the openssl program.
+  fs::path write_public_pem() const {
+    const auto openssl = platform::find_program("openssl");
+    EXPECT_TRUE(openssl) << "the openssl program is needed";
+    const fs::path pem = folder_.path() / "public.pem";
+    if (!openssl) return pem;
+    const auto written =
+        run(*openssl, {"pkey", "-in", key_file().string(), "-pubout", "-out", pem.string()});
+    EXPECT_EQ(written.exit_code, 0) << written.errors;
+    return pem;
+  }
 
   TempFolder folder_;
   std::string public_hex_;

@@ -109,12 +109,9 @@ TEST_F(PublishTest, SignatureVerifiesWithAnIndependentVerifier) {
   folder_.write("signature", testing::bytes_of_hex(envelope["signature"]));
   folder_.write("tampered", envelope["payload"].get<std::string>() + " ");
 
+  const fs::path pem = write_public_pem();
   const auto openssl = platform::find_program("openssl");
   ASSERT_TRUE(openssl) << "the openssl program is needed";
-  const fs::path pem = folder_.path() / "public.pem";
-  ASSERT_EQ(run(*openssl, {"pkey", "-in", key_file().string(), "-pubout", "-out", pem.string()})
-                .exit_code,
-            0);
   const auto verify = [&](const char* message) {
     return run(*openssl, {"pkeyutl", "-verify", "-pubin", "-inkey", pem.string(), "-rawin", "-in",
                           (folder_.path() / message).string(), "-sigfile",

@@ -6,6 +6,7 @@
 #include "common/file_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "net/curl_command.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
 #include "selfupdate/hash/sha256_file.h"
@@ -19,24 +20,9 @@ constexpr std::size_t kMaxKeptBody = 4194304;
 constexpr std::size_t kMaxHeaderBytes = 65536;
 
 std::vector<std::string> curl_arguments(const HttpRequest& request, const fs::path& headers) {
-  std::vector<std::string> arguments = {"-q",
-                                        "--silent",
-                                        "--show-error",
-                                        "--location",
-                                        "--proto",
-                                        "=http,https",
-                                        "--proto-redir",
-                                        "=https",
-                                        "--connect-timeout",
-                                        "20",
-                                        "--max-time",
-                                        "600",
-                                        "-H",
-                                        "User-Agent: quarnel-publish",
-                                        "-D",
-                                        headers.string(),
-                                        "-o",
-                                        "-"};
+  std::vector<std::string> arguments = safe_transfer_options();
+  arguments.insert(arguments.end(), {"--max-time", "600", "-H", "User-Agent: quarnel-publish", "-D",
+                                     headers.string(), "-o", "-"});
   if (request.head) arguments.push_back("--head");
   if (request.range) {
     arguments.push_back("-r");
@@ -44,7 +30,7 @@ std::vector<std::string> curl_arguments(const HttpRequest& request, const fs::pa
                         std::to_string(request.range->second));
   }
   arguments.push_back(request.url);
-  return arguments;
+  return without_curlrc(arguments);
 }
 
 // The status and headers of the last answer in curl's header dump (one block per redirection).

@@ -10,21 +10,12 @@ namespace quarnel {
 namespace {
 
 std::vector<std::string> base_arguments(const std::string& url) {
-  return {"--fail",
-          "--silent",
-          "--show-error",
-          "--location",
-          "--proto",
-          "=http,https",
-          "--proto-redir",
-          "=https",
-          "--connect-timeout",
-          "20",
-          "-w",
-          "%{http_code}",
-          "-H",
-          "User-Agent: quarnel-launcher",
-          url};
+  std::vector<std::string> arguments = {"--fail"};
+  const std::vector<std::string> safe = safe_transfer_options();
+  arguments.insert(arguments.end(), safe.begin(), safe.end());
+  arguments.insert(arguments.end(),
+                   {"-w", "%{http_code}", "-H", "User-Agent: quarnel-launcher", url});
+  return arguments;
 }
 
 void append(std::vector<std::string>& arguments, std::initializer_list<std::string> more) {
@@ -52,6 +43,11 @@ std::vector<std::string> without_curlrc(const std::vector<std::string>& argument
   std::vector<std::string> line = {"-q"};
   line.insert(line.end(), arguments.begin(), arguments.end());
   return line;
+}
+
+std::vector<std::string> safe_transfer_options() {
+  return {"--silent",      "--show-error", "--location",        "--proto", "=http,https",
+          "--proto-redir", "=https",       "--connect-timeout", "20"};
 }
 
 std::vector<std::string> fetch_arguments(const std::string& url) {

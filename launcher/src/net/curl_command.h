@@ -29,6 +29,11 @@ std::uint32_t transfer_time_limit(std::uint64_t bytes, const TransferPace& pace)
 // options to a transfer (curl reads "-q" only as the very first argument), then `arguments`.
 std::vector<std::string> without_curlrc(const std::vector<std::string>& arguments);
 
+// The options every transfer of the launcher and of the publisher's tools starts with: errors
+// shown but no progress, http and https only, redirects followed to https only, and a bounded
+// connect.
+std::vector<std::string> safe_transfer_options();
+
 std::vector<std::string> fetch_arguments(const std::string& url);
 std::vector<std::string> fetch_limited_arguments(const std::string& url, std::uint32_t max_seconds,
                                                  std::uint64_t max_bytes);
