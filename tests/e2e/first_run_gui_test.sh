@@ -57,8 +57,11 @@ failed() {
   kill "$setup" 2>/dev/null
   exit 0
 }
+# Where the player got to, so a run that ends by the test's time limit shows which step was slow.
+step() { echo "  ${SECONDS} s: $*"; }
 window=$(wait_for_window 'Install Quarnel of Vormi')
 [ -n "$window" ] || failed "the setup window did not show"
+step "the setup window shows"
 # The window shows only once it is drawn.
 shoot_window "$window" "$player/first.png"
 looks_like "$player/first.png" "$setup_window_drawn" ||
@@ -66,6 +69,7 @@ looks_like "$player/first.png" "$setup_window_drawn" ||
 # The size check has answered and the suggested folder is accepted: Install is lit.
 wait_for_look "$window" "$player/ready.png" 120 "$install_lit" ||
   failed "the setup window did not light Install: $mismatches"
+step "Install is lit"
 [ -z "$4" ] || cp "$player/ready.png" "$4/setup-ready.png"
 type_install_folder "$2"
 if [ "$3" = untick ]; then
@@ -76,12 +80,14 @@ wait_for_look "$window" "$player/typed.png" 120 "$install_lit" ||
   failed "Install was not lit for the typed folder: $mismatches"
 [ -z "$4" ] || cp "$player/typed.png" "$4/setup-typed.png"
 xdotool mousemove $((wx + 847)) $((wy + 698)) click 1
+step "Install clicked"
 if ! wait_for_exit "$setup"; then
   import -window root "$player/still-open.png"
   failed "the setup window did not close"
 fi
 wait "$setup"
 echo $? >"$player/setup.code"
+step "the setup window closed"
 [ "$3" = keep ] || exit 0
 
 # The installed launcher, started by the setup window with --first-run, opens the main window
@@ -89,6 +95,7 @@ echo $? >"$player/setup.code"
 folder=$2
 main=$(wait_for_window 'Quarnel of Vormi Launcher')
 [ -n "$main" ] || { echo "the main window did not show" >"$player/main.failure"; exit 0; }
+step "the main window shows"
 shoot_window "$main" "$player/main-first.png"
 looks_like "$player/main-first.png" "${main_window_frame[@]}" ||
   { echo "the main window was visible before it was drawn: $mismatches" >"$player/main.failure"; exit 0; }
@@ -97,6 +104,7 @@ if ! wait_for_files 120 "$folder/.quarnel_launcher/state.json" ||
   echo "the main window did not show the game ready: $mismatches" >"$player/main.failure"
   exit 0
 fi
+step "the game is ready"
 [ -z "$4" ] || cp "$player/main.png" "$4/main-after-first-run.png"
 xdotool mousemove $((wx + 1078)) $((wy + 719)) click 1
 for _ in $(seq 300); do
