@@ -10,8 +10,14 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --windows
 deps=$(scripts/windows-deps.sh)
 build=build-windows
+# ccache, when present, lets a second checkout reuse what an earlier build compiled.
+launcher=()
+if command -v ccache >/dev/null; then
+  export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
 cmake -S . -B "$build" -G Ninja --toolchain "$PWD/cmake/mingw-w64.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DQUARNEL_WERROR=ON -DQUARNEL_TESTS=ON \
-  -DQUARNEL_WINDOWS_DEPS="$deps" >/dev/null
+  -DQUARNEL_WINDOWS_DEPS="$deps" "${launcher[@]}" >/dev/null
 cmake --build "$build" "$@"
 echo "The Windows launcher: $build/launcher/QuarnelLauncher.exe"
