@@ -20,6 +20,7 @@ void measure(const char* what, std::string_view news) {
   resources.cinzel_font = quarnel::resources::cinzel_font();
   resources.fallback_font = quarnel::resources::fallback_font();
   resources.symbol_font = quarnel::resources::symbol_font();
+  resources.cjk_font = quarnel::resources::cjk_font();
   quarnel::GlyphSet glyphs;
   glyphs.add_text(news);
   const auto start = std::chrono::steady_clock::now();
@@ -43,6 +44,7 @@ int main() {
   measure("font atlas with a news text added",
           "\xE2\x98\x85\xE2\x98\x86\xE2\x86\x92\xE2\x87\x92\xE2\x9C\x93\xE2\x99\xA5\xE2\x9A\x94"
           "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x94\xA5\xCE\xA9\xD0\x96 Festa de S\xC3\xA3o "
-          "Jo\xC3\xA3o \xE2\x80\x94 \xC5\x81\xC3\xB3d\xC5\xBA");
+          "Jo\xC3\xA3o \xE2\x80\x94 \xC5\x81\xC3\xB3d\xC5\xBA "
+          "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE3\x82\xA2\xED\x95\x9C");
   return 0;
 }
