@@ -1,6 +1,7 @@
-// Prints how long the windows' font atlas takes to make with the launcher's fonts and sizes:
-// with Latin and the launcher's punctuation only (before a window's first frame), and again with
-// a news text of symbols, emoji and other scripts added (when such news arrive).
+// Prints how long the windows' font atlas takes to make with the launcher's fonts and sizes, and
+// how large it is: with Latin and the launcher's punctuation only (before a window's first
+// frame), and again with a news text of symbols, emoji and other scripts added (when such news
+// arrive); at 96 DPI and for windows at 1.5 and 2 times that scale.
 #include <imgui.h>
 
 #include <chrono>
@@ -13,7 +14,7 @@
 
 namespace {
 
-void measure(const char* what, std::string_view news) {
+void measure(const char* what, std::string_view news, float scale) {
   ImGuiContext* context = ImGui::CreateContext();
   quarnel::LookResources resources;
   resources.alegreya_font = quarnel::resources::alegreya_font();
@@ -24,27 +25,30 @@ void measure(const char* what, std::string_view news) {
   quarnel::GlyphSet glyphs;
   glyphs.add_text(news);
   const auto start = std::chrono::steady_clock::now();
-  static_cast<void>(quarnel::install_look(resources, glyphs));
+  static_cast<void>(quarnel::install_look(resources, glyphs, scale));
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   const bool built = atlas.Build();
   const auto elapsed =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
   int glyph_count = 0;
   for (const ImFont* font : atlas.Fonts) glyph_count += font->Glyphs.Size;
-  std::printf("%s: %s in %.1f ms, %d glyphs in %d fonts, atlas %d x %d\n", what,
-              built ? "built" : "FAILED", elapsed.count(), glyph_count, atlas.Fonts.Size,
-              atlas.TexWidth, atlas.TexHeight);
+  std::printf("%s at scale %.2f: %s in %.1f ms, %d glyphs in %d fonts, atlas %d x %d\n", what,
+              static_cast<double>(scale), built ? "built" : "FAILED", elapsed.count(), glyph_count,
+              atlas.Fonts.Size, atlas.TexWidth, atlas.TexHeight);
   ImGui::DestroyContext(context);
 }
 
 }  // namespace
 
 int main() {
-  measure("font atlas, Latin only", "");
-  measure("font atlas with a news text added",
-          "\xE2\x98\x85\xE2\x98\x86\xE2\x86\x92\xE2\x87\x92\xE2\x9C\x93\xE2\x99\xA5\xE2\x9A\x94"
-          "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x94\xA5\xCE\xA9\xD0\x96 Festa de S\xC3\xA3o "
-          "Jo\xC3\xA3o \xE2\x80\x94 \xC5\x81\xC3\xB3d\xC5\xBA "
-          "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE3\x82\xA2\xED\x95\x9C");
+  constexpr std::string_view kNews =
+      "\xE2\x98\x85\xE2\x98\x86\xE2\x86\x92\xE2\x87\x92\xE2\x9C\x93\xE2\x99\xA5\xE2\x9A\x94"
+      "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x94\xA5\xCE\xA9\xD0\x96 Festa de S\xC3\xA3o "
+      "Jo\xC3\xA3o \xE2\x80\x94 \xC5\x81\xC3\xB3d\xC5\xBA "
+      "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE3\x82\xA2\xED\x95\x9C";
+  for (const float scale : {1.0f, 1.5f, 2.0f}) {
+    measure("font atlas, Latin only", "", scale);
+    measure("font atlas with a news text added", kNews, scale);
+  }
   return 0;
 }

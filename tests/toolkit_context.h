@@ -3,25 +3,33 @@
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <optional>
+
 #include "resources/embedded.h"
+#include "window/design_space.h"
 #include "window/fonts.h"
 #include "window/glyph_set.h"
 #include "window/look.h"
+#include "window/window_scale.h"
 
 namespace quarnel {
 
-// A toolkit context without a window: a 1280 x 800 display and a built font atlas. The embedded
-// fallback face stands in for both faces.
+// A toolkit context without a window: the display of a 1280 x 800 window opened at a display
+// scale (as the program sizes it) and a font atlas built at the window's design scale, or at
+// another one. The embedded fallback face stands in for both faces.
 class ToolkitContext {
  public:
-  ToolkitContext() : context_(ImGui::CreateContext()) {
+  explicit ToolkitContext(float display_scale = 1.0f, std::optional<float> baked_scale = {})
+      : context_(ImGui::CreateContext()) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
-    io.DisplaySize = {1280, 800};
+    const WindowScale window = window_scale(1280, 800, display_scale, 0, 0);
+    io.DisplaySize = {static_cast<float>(window.width), static_cast<float>(window.height)};
     io.DeltaTime = 1.0f / 60.0f;
     resources_.alegreya_font = resources::fallback_font();
     resources_.cinzel_font = resources::fallback_font();
-    fonts_ = install_look(resources_, glyphs_);
+    scale_ = design_scale_for(io.DisplaySize.x);
+    fonts_ = install_look(resources_, glyphs_, baked_scale.value_or(scale_));
     if (fonts_.empty()) io.Fonts->AddFontDefault();
     io.Fonts->Build();
   }
@@ -30,6 +38,8 @@ class ToolkitContext {
   ToolkitContext& operator=(const ToolkitContext&) = delete;
 
   const FontSet& fonts() const { return fonts_; }
+  // The design scale of the display: screen pixels per design unit.
+  float scale() const { return scale_; }
   bool has_fonts() const { return !fonts_.empty(); }
 
   // Fails the test for every text size a screen drew with that is not baked: it was drawn as a
@@ -44,6 +54,7 @@ class ToolkitContext {
  private:
   ImGuiContext* context_;
   LookResources resources_;
+  float scale_ = 1.0f;
   GlyphSet glyphs_;
   FontSet fonts_;
 };

@@ -22,12 +22,14 @@ struct CountingShell : WindowShell {
 };
 
 // Draws the whole main screen frame by frame, with the pointer and keys fed through the
-// toolkit's input, and collects what each frame asked for.
+// toolkit's input, and collects what each frame asked for. The window is opened at a display
+// scale (1 unless said); pointer positions are in its pixels.
 class ScreenHarness {
  public:
   static constexpr int kEscapeKey = 27;
 
-  ScreenHarness() {
+  explicit ScreenHarness(float display_scale = 1.0f, std::optional<float> baked_scale = {})
+      : toolkit(display_scale, baked_scale) {
     textures.btn = {reinterpret_cast<ImTextureID>(1), 160, 120};
     view.launcher_version = "0.1.0";
     view.update_state = UpdateStateKind::ready;
@@ -35,7 +37,9 @@ class ScreenHarness {
     look = {&toolkit.fonts(), &textures, &pieces};
     frame({640, 10}, false);
   }
-  ~ScreenHarness() { toolkit.expect_only_baked_sizes(); }
+  ~ScreenHarness() {
+    if (check_baked_sizes) toolkit.expect_only_baked_sizes();
+  }
   ScreenHarness(const ScreenHarness&) = delete;
   ScreenHarness& operator=(const ScreenHarness&) = delete;
 
@@ -69,6 +73,8 @@ class ScreenHarness {
   }
 
   ToolkitContext toolkit;
+  // Whether the harness fails the test for text drawn at a size that is not baked.
+  bool check_baked_sizes = true;
   TextureSet textures;
   PieceRegistry pieces;
   ScreenLook look;

@@ -49,7 +49,7 @@ TEST(GlyphSet, NewsSymbolsAndEmojiHaveGlyphsInBodyAndTitleText) {
       "\xE6\x96\xB0\xE3\x81\x97\xE3\x81\x84\xE3\x82\xA2\xED\x95\x9C";  // 新しいア한
   GlyphSet glyphs;
   ASSERT_TRUE(glyphs.add_text(news));
-  const FontSet fonts = install_look(resources, glyphs);
+  const FontSet fonts = install_look(resources, glyphs, 1.0f);
   ASSERT_TRUE(ImGui::GetIO().Fonts->Build());
   for (const FontChoice choice :
        {fonts.pick(FontFamily::proportional, 13.5f), fonts.pick(FontFamily::title, 12.5f)}) {

@@ -15,9 +15,11 @@ namespace quarnel {
 // the pictures made later, and the interactive pieces. Made once the window's GL context exists.
 class LoadedLook {
  public:
-  explicit LoadedLook(const LookResources& resources)
+  // The fonts are baked at the window's design scale.
+  LoadedLook(const LookResources& resources, float scale)
       : resources_(resources),
-        fonts_(install_look(resources, glyphs_)),
+        scale_(scale),
+        fonts_(install_look(resources, glyphs_, scale)),
         store_(upload_gl_texture, release_gl_texture),
         textures_(load_textures(store_, resources)) {}
   LoadedLook(const LoadedLook&) = delete;
@@ -32,6 +34,7 @@ class LoadedLook {
 
  private:
   const LookResources& resources_;
+  float scale_;
   GlyphSet glyphs_;
   FontSet fonts_;
   TextureStore store_;

@@ -39,7 +39,7 @@ int run_main_window(const AppStart& start, const Environment& environment,
     return 1;
   }
   NativeWindowShell shell(**window);
-  LoadedLook loaded(resources);
+  LoadedLook loaded(resources, (*window)->design_scale());
   const ScreenLook look = loaded.look();
 
   std::uint64_t pictures_made = 0;

@@ -20,7 +20,7 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
     return 1;
   }
   NativeWindowShell shell(**window);
-  LoadedLook loaded(resources);
+  LoadedLook loaded(resources, (*window)->design_scale());
   const ScreenLook look = loaded.look();
 
   SetupApp app = SetupApp::create(start, system_setup_services(environment, shell));

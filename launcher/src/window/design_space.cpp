@@ -2,8 +2,10 @@
 
 namespace quarnel {
 
+float design_scale_for(float panel_width) { return panel_width / kDesignWidth; }
+
 DesignSpace design_space_for(ImVec2 panel_min, float panel_width) {
-  return DesignSpace{panel_min, panel_width / kDesignWidth};
+  return DesignSpace{panel_min, design_scale_for(panel_width)};
 }
 
 ImVec2 design_to_screen(const DesignSpace& space, ImVec2 point) {

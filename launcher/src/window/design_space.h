@@ -41,7 +41,11 @@ struct DesignSpace {
   float scale = 1.0f;
 };
 
-// The design space of a panel: the scale is the panel's width over 1280.
+// The scale of the design space in a panel or window so wide: its width over 1280. The fonts are
+// baked at this scale.
+float design_scale_for(float panel_width);
+
+// The design space of a panel: at the design scale of its width.
 DesignSpace design_space_for(ImVec2 panel_min, float panel_width);
 
 ImVec2 design_to_screen(const DesignSpace& space, ImVec2 point);

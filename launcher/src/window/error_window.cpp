@@ -14,8 +14,8 @@ constexpr float kMargin = 8.0f;
 
 }  // namespace
 
-void draw_error_content(std::string_view message) {
-  begin_screen_panel("error", kMargin);
+void draw_error_content(std::string_view message, float scale) {
+  begin_screen_panel("error", kMargin * scale);
   const Colour red = palette::error_red;
   ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(red.r, red.g, red.b, red.a));
   ImGui::PushTextWrapPos(0.0f);
@@ -31,9 +31,10 @@ Result<void, std::string> run_error_window(std::string_view message,
   if (!window) return fail(window.error());
   GlyphSet glyphs;
   glyphs.add_text(message);
-  install_look(resources, glyphs);
-  (*window)->run([message]() -> std::optional<std::chrono::milliseconds> {
-    draw_error_content(message);
+  const float scale = (*window)->design_scale();
+  install_look(resources, glyphs, scale);
+  (*window)->run([message, scale]() -> std::optional<std::chrono::milliseconds> {
+    draw_error_content(message, scale);
     return std::nullopt;
   });
   return {};

@@ -13,7 +13,7 @@ namespace quarnel {
 Result<void, std::string> run_error_window(std::string_view message,
                                            const LookResources& resources);
 
-// Draws the error window's content for one frame.
-void draw_error_content(std::string_view message);
+// Draws the error window's content for one frame, at the window's design scale.
+void draw_error_content(std::string_view message, float scale);
 
 }  // namespace quarnel

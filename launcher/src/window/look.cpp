@@ -7,7 +7,7 @@
 namespace quarnel {
 namespace {
 
-// Exactly the sizes the screens draw with, so that no text is a larger size scaled down.
+// Exactly the design sizes the screens draw with, so that no text is a larger size scaled down.
 constexpr std::array<float, 8> kProportionalSizes = {12.5f, 13.0f, 13.5f, 14.0f,
                                                      14.5f, 15.0f, 15.5f, 16.0f};
 constexpr std::array<float, 13> kTitleSizes = {10.5f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f, 16.0f,
@@ -43,7 +43,7 @@ ImFont* add_family_font(ImFontAtlas& atlas, std::span<const std::span<const std:
 
 }  // namespace
 
-FontSet install_look(const LookResources& resources, const GlyphSet& glyphs) {
+FontSet install_look(const LookResources& resources, const GlyphSet& glyphs, float scale) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontAtlas& atlas = *io.Fonts;
   FontSet fonts;
@@ -52,21 +52,26 @@ FontSet install_look(const LookResources& resources, const GlyphSet& glyphs) {
   const std::array<std::span<const std::uint8_t>, 5> title = {
       resources.cinzel_font, resources.alegreya_font, resources.fallback_font,
       resources.symbol_font, resources.cjk_font};
+  // The same product the screens compute (design size times the design space's scale), so that
+  // the sizes they ask for match the baked ones exactly.
   for (float size : kProportionalSizes) {
-    ImFont* font = add_family_font(atlas, proportional, glyphs.ranges(), size);
+    const float baked = size * scale;
+    ImFont* font = add_family_font(atlas, proportional, glyphs.ranges(), baked);
     if (font == nullptr) continue;
-    fonts.add(FontFamily::proportional, size, font);
+    fonts.add(FontFamily::proportional, baked, font);
     if (size == kBodyTextSize) io.FontDefault = font;
   }
   for (float size : kTitleSizes) {
-    ImFont* font = add_family_font(atlas, title, glyphs.ranges(), size);
-    if (font != nullptr) fonts.add(FontFamily::title, size, font);
+    const float baked = size * scale;
+    ImFont* font = add_family_font(atlas, title, glyphs.ranges(), baked);
+    if (font != nullptr) fonts.add(FontFamily::title, baked, font);
   }
-  apply_theme(ImGui::GetStyle());
+  apply_theme(ImGui::GetStyle(), scale);
   return fonts;
 }
 
-void apply_theme(ImGuiStyle& style) {
+void apply_theme(ImGuiStyle& style, float scale) {
+  style = ImGuiStyle();
   ImGui::StyleColorsDark(&style);
   const auto rgb = [](int r, int g, int b) {
     return ImVec4(static_cast<float>(r) / 255.0f, static_cast<float>(g) / 255.0f,
@@ -82,6 +87,7 @@ void apply_theme(ImGuiStyle& style) {
   colours[ImGuiCol_ScrollbarBg] = ImVec4(0, 0, 0, 0);
   style.ScrollbarSize = 5.0f;
   style.FrameBorderSize = 1.0f;
+  style.ScaleAllSizes(scale);
 }
 
 }  // namespace quarnel

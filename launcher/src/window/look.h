@@ -29,11 +29,13 @@ inline constexpr float kBodyTextSize = 14.0f;
 
 // Registers the fonts and families in the current toolkit context's atlas with the glyphs of the
 // set (the body size of the proportional family becomes the default font) and applies the
-// theme. Call before a window's first frame, and again on a cleared atlas when the glyphs grow;
-// the resources and the glyph set must outlive the atlas.
-FontSet install_look(const LookResources& resources, const GlyphSet& glyphs);
+// theme. Every size is baked at the window's design scale (design_scale_for), the scale the
+// screens multiply their sizes by, so that text is drawn at a baked size at any display scale.
+// Call before a window's first frame, and again on a cleared atlas when the glyphs grow; the
+// resources and the glyph set must outlive the atlas.
+FontSet install_look(const LookResources& resources, const GlyphSet& glyphs, float scale);
 
-// The toolkit's dark theme with the launcher's changes.
-void apply_theme(ImGuiStyle& style);
+// The toolkit's dark theme with the launcher's changes, its sizes at the scale.
+void apply_theme(ImGuiStyle& style, float scale);
 
 }  // namespace quarnel

@@ -90,6 +90,13 @@ Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
   result->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                      SDL_WINDOWPOS_UNDEFINED, size.width, size.height, flags);
   if (result->window_ == nullptr) return fail(sdl_error());
+  // The size the system gave, which the screens lay themselves out in.
+  int width = 0;
+  int height = 0;
+  SDL_GetWindowSize(result->window_, &width, &height);
+  if (width > 0 && options.width > 0) {
+    result->design_scale_ = static_cast<float>(width) / static_cast<float>(options.width);
+  }
   set_icon(result->window_, icon_rgba);
   result->gl_context_ = SDL_GL_CreateContext(result->window_);
   if (result->gl_context_ == nullptr) return fail(sdl_error());

@@ -55,6 +55,11 @@ class NativeWindow {
   // draws a frame.
   void run(const FrameFunction& frame, const BeforeFrame& before = {});
 
+  // How many pixels the window has for each unit of its design size (1 at 96 DPI, 1.5 at 144
+  // DPI, less when the window was scaled down to fit): its screens' design scale, at which their
+  // fonts are baked.
+  float design_scale() const { return design_scale_; }
+
   // The font atlas was made anew: it is uploaded again before the next frame.
   void reload_fonts() { fonts_changed_ = true; }
 
@@ -81,6 +86,7 @@ class NativeWindow {
   bool closed_ = false;
   bool shown_ = false;
   bool fonts_changed_ = false;
+  float design_scale_ = 1.0f;
   int settle_frames_ = 0;
   InputTrickle trickle_;
   // The pointer, buttons and modifier keys as of the last event given to the toolkit. Its
