@@ -19,9 +19,7 @@ done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export WINEPREFIX=$work/wineprefix
-wine64 wineboot -i >/dev/null 2>&1 || fail "Wine could not prepare its prefix $WINEPREFIX"
-wineserver -w
+use_own_prefix "$work"
 mkdir -p "$work/downloads"
 cp "$launcher_exe" "$work/downloads/QuarnelLauncher.exe"
 

@@ -26,6 +26,13 @@ use_host_tools() {
 wine() { wine64 "$@"; }
 winepath() { wine64 winepath "$@"; }
 
+# use_own_prefix WORK: a new Wine prefix in WORK, made ready.
+use_own_prefix() {
+  export WINEPREFIX=$1/wineprefix
+  wine64 wineboot -i >/dev/null 2>&1 || fail "Wine could not prepare its prefix $WINEPREFIX"
+  wineserver -w
+}
+
 # A Wine prefix of the test's own (unless the caller chose one), and curl.exe on Wine's PATH in
 # a folder of its own: the launcher looks for curl in the system folders and on PATH, never
 # beside itself.
