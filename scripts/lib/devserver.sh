@@ -29,9 +29,11 @@ end_programs_in() {
       running+=("${pid%/exe}")
     done
     [ ${#running[@]} -gt 0 ] || return 0
-    kill "$([ "$attempt" -lt 50 ] && echo -TERM || echo -KILL)" "${running[@]}" 2>/dev/null
+    # One may end by itself before the signal arrives.
+    kill "$([ "$attempt" -lt 50 ] && echo -TERM || echo -KILL)" "${running[@]}" 2>/dev/null || true
     sleep 0.1
   done
+  return 0
 }
 
 # start_devserver DEVSERVER ROOT LOG [OPTION...]: serves ROOT on 127.0.0.1 (on a free port unless
