@@ -157,6 +157,7 @@ bool copy_installed(const PieceJob& job, const Piece& piece) {
       record_piece(job.paths, piece.index, piece.sha256)) {
     return false;
   }
+  job.target.start_writeback(piece.start, piece.length);
   job.shared.taken_on_trust = true;
   job.shared.progress[piece.index] = piece.length;
   job.whole.piece_done(piece.index, std::nullopt);

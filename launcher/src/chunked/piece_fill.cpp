@@ -43,6 +43,9 @@ bool PieceFill::verified() {
 
 void PieceFill::hand_over() {
   handed_over_ = true;
+  // The file is flushed before it is installed; its verified pieces head for the disk now, while
+  // the others still arrive.
+  if (write_) target_.start_writeback(piece_.start, piece_.length);
   progress_ = piece_.length;
   whole_.piece_done(piece_.index, slot_);
 }

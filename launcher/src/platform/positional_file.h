@@ -38,6 +38,9 @@ class PositionalFile {
   // The same, read into a buffer of the process and written from there.
   std::error_code copy_through_memory(FileReader& source, std::uint64_t source_offset,
                                       std::uint64_t offset, std::uint64_t length);
+  // Asks the system to start writing the range to the disk now, without waiting, so that a
+  // later flush of the whole file has little left to do. Only a hint: nothing is reported.
+  void start_writeback(std::uint64_t offset, std::uint64_t length);
   // Cuts or extends the file to `size` bytes; an extension reads as zeros.
   std::error_code resize(std::uint64_t size);
   Result<std::uint64_t, std::error_code> size() const;

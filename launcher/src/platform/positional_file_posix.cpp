@@ -83,6 +83,11 @@ std::error_code PositionalFile::copy_from(FileReader& source, std::uint64_t sour
                              static_cast<std::uint64_t>(to), length);
 }
 
+void PositionalFile::start_writeback(std::uint64_t offset, std::uint64_t length) {
+  static_cast<void>(::sync_file_range(fd_of(handle_.get()), static_cast<off64_t>(offset),
+                                      static_cast<off64_t>(length), SYNC_FILE_RANGE_WRITE));
+}
+
 std::error_code PositionalFile::resize(std::uint64_t size) {
   int status;
   do {

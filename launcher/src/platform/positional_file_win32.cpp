@@ -75,6 +75,9 @@ Result<std::size_t, std::error_code> PositionalFile::read_at(std::uint64_t offse
   return total;
 }
 
+// The cache manager writes behind on its own; the final flush waits for the rest.
+void PositionalFile::start_writeback(std::uint64_t, std::uint64_t) {}
+
 std::error_code PositionalFile::resize(std::uint64_t size) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
