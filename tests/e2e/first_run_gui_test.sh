@@ -60,7 +60,7 @@ failed() {
 # Where the player got to, so a run that ends by the test's time limit shows which step was slow.
 step() { echo "  ${SECONDS} s: $*"; }
 window=$(wait_for_window 'Install Quarnel of Vormi')
-[ -n "$window" ] || failed "the setup window did not show"
+[ -n "$window" ] || failed "the setup window did not show: $(process_state "$setup")"
 step "the setup window shows"
 # The window shows only once it is drawn.
 shoot_window "$window" "$player/first.png"

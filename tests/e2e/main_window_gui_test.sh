@@ -53,7 +53,7 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QUARNEL_NO_WARM=1
 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
 launcher=$!
 window=$(wait_for_window 'Quarnel of Vormi Launcher')
-[ -n "$window" ] || { failed "the window did not show"; exit 1; }
+[ -n "$window" ] || { failed "the window did not show: $(process_state "$launcher")"; exit 1; }
 # The window shows only once it is drawn: its frame is there the moment it is visible.
 shoot_window "$window" "$work/first.png"
 looks_like "$work/first.png" "${main_window_frame[@]}" ||
@@ -86,7 +86,8 @@ echo "exit $?" >"$work/exit.txt"
 "$work/game/QuarnelLauncher.exe" --lang en >"$work/window2.out" 2>&1 &
 launcher=$!
 window=$(wait_for_window 'Quarnel of Vormi Launcher')
-[ -n "$window" ] || { failed "the second run's window did not show"; exit 1; }
+[ -n "$window" ] ||
+  { failed "the second run's window did not show: $(process_state "$launcher")"; exit 1; }
 wait_for_look "$window" "$work/shot2.png" 120 "$play_lit" ||
   failed "the second run did not show Play lit: $mismatches"
 xdotool mousemove $((wx + 1078)) $((wy + 719)) click 1

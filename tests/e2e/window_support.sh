@@ -112,6 +112,17 @@ install_lit="760 698 88 21 12"
 # The setup window drawn: the backdrop at its left edge.
 setup_window_drawn="10 400 57 23 13"
 
+# process_state PID: what became of a program a test waits for, for its failure message.
+process_state() {
+  if kill -0 "$1" 2>/dev/null; then
+    local fields
+    read -ra fields <"/proc/$1/stat"
+    echo "it still runs (state ${fields[2]}, $(cpu_ticks "$1") ticks of processor time, $(xdotool search --name 'Quarnel' 2>/dev/null | wc -l) windows named Quarnel)"
+  else
+    echo "it has ended"
+  fi
+}
+
 # cpu_ticks PID: the process's processor time so far, in clock ticks.
 cpu_ticks() {
   local fields
