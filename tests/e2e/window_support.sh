@@ -117,7 +117,10 @@ process_state() {
   if kill -0 "$1" 2>/dev/null; then
     local fields
     read -ra fields <"/proc/$1/stat"
-    echo "it still runs (state ${fields[2]}, $(cpu_ticks "$1") ticks of processor time, $(xdotool search --name 'Quarnel' 2>/dev/null | wc -l) windows named Quarnel)"
+    # Without a socket it has lost its display connection.
+    echo "it still runs (state ${fields[2]}, $(cpu_ticks "$1") ticks of processor time," \
+      "$(find "/proc/$1/fd" -lname 'socket:*' 2>/dev/null | wc -l) sockets," \
+      "$(xdotool search --name 'Quarnel' 2>/dev/null | wc -l) windows named Quarnel)"
   else
     echo "it has ended"
   fi
