@@ -17,13 +17,21 @@ ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float 
                  const ImWchar* ranges) {
   if (bytes.empty()) return nullptr;
   ImFontConfig config;
-  config.FontDataOwnedByAtlas = false;  // the bytes belong to the program
+  // The toolkit copies bytes it does not own for every font added: 21 sizes of five faces made
+  // about 200 MB of copies and most of the atlas's time. Offered as its own, they are used in
+  // place...
+  config.FontDataOwnedByAtlas = true;
   config.MergeMode = merge;
   config.OversampleH = 2;
   config.OversampleV = 1;
   // The toolkit only reads the bytes.
   void* data = const_cast<std::uint8_t*>(bytes.data());
-  return atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), size, &config, ranges);
+  const int config_count = atlas.ConfigData.Size;
+  ImFont* font =
+      atlas.AddFontFromMemoryTTF(data, static_cast<int>(bytes.size()), size, &config, ranges);
+  // ...but they belong to the program, so the atlas must never free them.
+  if (atlas.ConfigData.Size > config_count) atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+  return font;
 }
 
 // A face followed by the faces that supply the glyphs it lacks, in order; a later face never
