@@ -21,7 +21,7 @@ cmake --build "$build" --target quarnel-launcher quarnel-publish quarnel-devserv
   quarnel-demo-game bench_font_atlas >/dev/null
 "$build/bench/bench_font_atlas"
 
-. scripts/lib/devserver.sh
+. tests/e2e/window_support.sh
 use_work_folder
 if [ "${1:-}" = --loaded ]; then
   spinners=()
@@ -112,5 +112,5 @@ echo "peak memory with the window open: $(awk '/VmHWM/ {printf "%.1f MiB", $2 / 
 kill "$launcher"
 MEASURE
 chmod +x "$work/measure.sh"
-xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/measure.sh" "$work" \
+on_virtual_screen 1400x900 "$work/measure.sh" "$work" \
   "$root/tests/e2e/window_support.sh"

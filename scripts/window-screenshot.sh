@@ -8,7 +8,7 @@ launcher=$1 folder=$2 out=$3
 shift 3
 
 display=:$((90 + RANDOM % 400))
-Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 launched=
 cleanup() {

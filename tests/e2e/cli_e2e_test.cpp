@@ -372,5 +372,19 @@ TEST_F(CliEndToEnd, UninstallAsksOrTakesYesAndRefusesAFolderThatIsNotAnInstallat
   if (saved_display) ::setenv("DISPLAY", saved_display->c_str(), 1);
 }
 
+// A display that cannot be reached must end the run with an error, not leave a window drawn
+// into memory that nobody sees and that never ends.
+TEST_F(CliEndToEnd, WindowRunWithoutAReachableDisplayEndsWithAnError) {
+  install_first_release();
+  const std::filesystem::path no_runtime_folder = world.work.path() / "no-runtime";
+  const ScopedVariables unreachable({{"DISPLAY", ":1999"},
+                                     {"WAYLAND_DISPLAY", std::nullopt},
+                                     {"SDL_VIDEODRIVER", std::nullopt},
+                                     {"XDG_RUNTIME_DIR", no_runtime_folder.string()}});
+  const RunResult run = world.launch({"--lang", "en"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_NE(run.err.find("no display to show the window on"), std::string::npos) << run.err;
+}
+
 }  // namespace
 }  // namespace quarnel::e2e

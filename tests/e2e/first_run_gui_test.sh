@@ -120,7 +120,7 @@ first_run() {
   local player=$work/$1
   mkdir -p "$player/downloads" "$player/home" "$player/profile/Desktop" "$player/appdata"
   cp "$build/launcher/quarnel-launcher" "$player/downloads/QuarnelLauncher.exe"
-  xvfb-run -a -s "-screen 0 1280x800x24" "$work/player.sh" "$player" "$2" "$3" "${4:-}" "$support"
+  on_virtual_screen 1280x800 "$work/player.sh" "$player" "$2" "$3" "${4:-}" "$support"
   [ ! -f "$player/setup.failure" ] || fail "$1: $(cat "$player/setup.failure") ($player/setup.out: $(cat "$player/setup.out"))"
   [ "$(cat "$player/setup.code")" = 0 ] || fail "$1: the setup window ended with $(cat "$player/setup.code"): $(cat "$player/setup.out")"
 }

@@ -97,7 +97,7 @@ echo "exit $?" >"$work/exit2.txt"
 PLAYER
 chmod +x "$work/player.sh"
 
-xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" "$support" ||
+on_virtual_screen 1400x900 "$work/player.sh" "$work" "$support" ||
   { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; }
 [ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
 if [ -s "$work/failure" ]; then

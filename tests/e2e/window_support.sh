@@ -2,6 +2,16 @@
 # Helpers for the tests that open the real windows under a virtual X server (sourced).
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/devserver.sh"
 
+# on_virtual_screen WIDTHxHEIGHT COMMAND...: runs COMMAND under a virtual X server of that size.
+# Without -noreset the server resets whenever its last client leaves, and a program that connects
+# during the reset loses its connection: on a busy machine the launcher sometimes connected just
+# as a poll of the test ended.
+on_virtual_screen() {
+  local size=$1
+  shift
+  xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp -noreset" "$@"
+}
+
 # wait_for_window TITLE [TENTHS]: prints the id of the first visible window with exactly that
 # title once there is one, or nothing after TENTHS tenths of a second (default 600). The windows
 # show only once their first frame is drawn.

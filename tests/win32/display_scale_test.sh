@@ -47,7 +47,7 @@ for dpi in 96 144; do
 done
 PLAYER
 chmod +x "$work/player.sh"
-xvfb-run -a -s "-screen 0 2560x1600x24 -nolisten tcp" "$work/player.sh" "$work" "$support" ||
+on_virtual_screen 2560x1600 "$work/player.sh" "$work" "$support" ||
   fail "the window runs: $(cat "$work"/setup-*.out 2>/dev/null)"
 [ -z "$shots" ] || cp "$work"/setup-96.png "$work"/setup-144.png "$shots/"
 

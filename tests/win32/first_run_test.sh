@@ -81,7 +81,7 @@ PLAYER
 chmod +x "$work/player.sh"
 printf '%s' "$folder" >"$work/folder.txt"
 
-xvfb-run -a -s "-screen 0 1280x800x24 -nolisten tcp" \
+on_virtual_screen 1280x800 \
   "$work/player.sh" "$work" "$folder_text" "$support" "$shots"
 [ ! -f "$work/failure" ] || fail "$(cat "$work/failure"); setup: $(cat "$work/setup.out")"
 

@@ -58,7 +58,7 @@ echo "exit $?" >"$work/exit.txt"
 PLAYER
 chmod +x "$work/player.sh"
 
-xvfb-run -a -s "-screen 0 1400x900x24 -nolisten tcp" "$work/player.sh" "$work" "$support" ||
+on_virtual_screen 1400x900 "$work/player.sh" "$work" "$support" ||
   { cat "$work/window.out" >&2 || true; fail "the window run"; }
 [ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
 [ ! -s "$work/failure" ] || fail "$(cat "$work/failure"); $(cat "$work/window.out")"

@@ -6,6 +6,7 @@ set -euo pipefail
 launcher_exe=$1
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/wine_support.sh"
+. "$here/../e2e/window_support.sh"
 for tool in xvfb-run xdotool; do
   command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
 done
@@ -53,7 +54,7 @@ chmod +x "$work/answer.sh"
 
 answer() {
   rm -f "$work/failure" "$work/code"
-  xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$work/answer.sh" "$game" "$1"
+  on_virtual_screen 1024x768 "$work/answer.sh" "$game" "$1"
   [ ! -f "$work/failure" ] || fail "$(cat "$work/failure"): $(cat "$work/uninstall.out")"
 }
 

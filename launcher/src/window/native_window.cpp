@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/display_scale.h"
 #include "window/first_picture.h"
@@ -56,6 +57,17 @@ int button_index(Uint8 button) {
   }
 }
 
+// When it cannot reach the display, SDL falls back to drivers that draw into memory only. A
+// window there would run unseen and never end, so it counts as no window at all, unless the
+// user chose that driver.
+bool draws_nowhere(const char* driver) {
+  if (driver == nullptr) return true;
+  const std::string_view name(driver);
+  if (name != "offscreen" && name != "dummy" && name != "evdev") return false;
+  const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return chosen == nullptr || name != chosen;
+}
+
 std::string sdl_error() {
   const char* text = SDL_GetError();
   return text != nullptr && *text != '\0' ? text : "the window could not be created";
@@ -77,6 +89,10 @@ Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
     const WindowOptions& options, std::span<const std::uint8_t> icon_rgba) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl_error());
   std::unique_ptr<NativeWindow> result(new NativeWindow());
+  if (const char* driver = SDL_GetCurrentVideoDriver(); draws_nowhere(driver)) {
+    return fail("no display to show the window on (SDL chose its \"" + std::string(driver) +
+                "\" video driver)");
+  }
   set_gl_attributes();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
   if (!options.system_frame) flags |= SDL_WINDOW_BORDERLESS;
