@@ -85,7 +85,7 @@ struct FakeGpu {
   }
 };
 
-TEST(LoadTextures, MakesEveryNameWithItsSizeAndFallsBackToTransparent) {
+TEST(BuiltInTextures, MakesEveryNameWithItsSizeAndFallsBackToTransparent) {
   std::map<std::string, std::vector<std::uint8_t>, std::less<>> pictures = {
       {"hero", png_of(gradient(64, 40))},
       {"btn", png_of(gradient(160, 120))},
@@ -103,7 +103,7 @@ TEST(LoadTextures, MakesEveryNameWithItsSizeAndFallsBackToTransparent) {
   FakeGpu gpu;
   {
     TextureStore store = gpu.store();
-    const TextureSet set = load_textures(store, resources);
+    const TextureSet set = make_textures(store, decode_pictures(resources));
     EXPECT_EQ(set.title_icon.width, 52);
     EXPECT_EQ(set.hero.width, 64);
     EXPECT_EQ(set.btn.width, 160);

@@ -11,21 +11,44 @@
 
 namespace quarnel {
 
-// What a window's screens paint with: the fonts, the built-in textures in a store that also takes
-// the pictures made later, and the interactive pieces. Made once the window's GL context exists.
+// The part of a window's look that needs no graphics context: the fonts baked into the window's
+// toolkit atlas, and the built-in pictures decoded. It is made on the thread that the window
+// runs beside the making of its system window and OpenGL context.
+class PreparedLook {
+ public:
+  explicit PreparedLook(const LookResources& resources) : resources_(resources) {}
+  PreparedLook(const PreparedLook&) = delete;
+  PreparedLook& operator=(const PreparedLook&) = delete;
+
+  // Bakes the fonts at the design scale into the current toolkit context's atlas, builds its
+  // pixels, and decodes the pictures.
+  void prepare(float scale);
+
+ private:
+  friend class LoadedLook;
+  // Bakes the fonts (again) at the scale, into a cleared atlas.
+  void bake(float scale);
+
+  const LookResources& resources_;
+  bool prepared_ = false;
+  float scale_ = 0;
+  GlyphSet glyphs_;
+  FontSet fonts_;
+  DecodedPictures pictures_;
+};
+
+// What a window's screens paint with: the prepared fonts, the built-in textures in a store that
+// also takes the pictures made later, and the interactive pieces. Made once the window's GL
+// context exists; the prepared look must outlive it.
 class LoadedLook {
  public:
-  // The fonts are baked at the window's design scale.
-  LoadedLook(const LookResources& resources, float scale)
-      : resources_(resources),
-        scale_(scale),
-        fonts_(install_look(resources, glyphs_, scale)),
-        store_(upload_gl_texture, release_gl_texture),
-        textures_(load_textures(store_, resources)) {}
+  // Uploads the prepared pictures. The fonts are baked again when the window's design scale is
+  // not the one they were prepared at (a window manager may give another size than asked).
+  LoadedLook(PreparedLook& prepared, float scale);
   LoadedLook(const LoadedLook&) = delete;
   LoadedLook& operator=(const LoadedLook&) = delete;
 
-  ScreenLook look() { return ScreenLook{&fonts_, &textures_, &pieces_}; }
+  ScreenLook look() { return ScreenLook{&prepared_.fonts_, &textures_, &pieces_}; }
   TextureStore& store() { return store_; }
 
   // Makes the fonts anew when the text holds characters they lack; true then, and the window
@@ -33,10 +56,7 @@ class LoadedLook {
   bool take_text(std::string_view text);
 
  private:
-  const LookResources& resources_;
-  float scale_;
-  GlyphSet glyphs_;
-  FontSet fonts_;
+  PreparedLook& prepared_;
   TextureStore store_;
   TextureSet textures_;
   PieceRegistry pieces_;

@@ -33,13 +33,15 @@ std::string news_text(std::span<const NewsEntry> entries) {
 
 int run_main_window(const AppStart& start, const Environment& environment,
                     const LookResources& resources, std::ostream& err) {
-  auto window = NativeWindow::open(main_window_options(), resources.window_icon_rgba);
+  PreparedLook prepared(resources);
+  auto window = NativeWindow::open(main_window_options(), resources.window_icon_rgba,
+                                   [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {
     err << window.error() << '\n';
     return 1;
   }
   NativeWindowShell shell(**window);
-  LoadedLook loaded(resources, (*window)->design_scale());
+  LoadedLook loaded(prepared, (*window)->design_scale());
   const ScreenLook look = loaded.look();
 
   std::uint64_t pictures_made = 0;

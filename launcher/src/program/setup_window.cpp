@@ -14,13 +14,15 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
                      const LookResources& resources, std::ostream& err) {
   const WindowOptions options =
       setup_window_options(std::string(setup_text(SetupText::Title, start.lang)));
-  auto window = NativeWindow::open(options, resources.window_icon_rgba);
+  PreparedLook prepared(resources);
+  auto window = NativeWindow::open(options, resources.window_icon_rgba,
+                                   [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {
     err << window.error() << '\n';
     return 1;
   }
   NativeWindowShell shell(**window);
-  LoadedLook loaded(resources, (*window)->design_scale());
+  LoadedLook loaded(prepared, (*window)->design_scale());
   const ScreenLook look = loaded.look();
 
   SetupApp app = SetupApp::create(start, system_setup_services(environment, shell));

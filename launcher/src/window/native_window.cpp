@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <thread>
 
 #include "platform/display_scale.h"
 #include "window/first_picture.h"
@@ -86,23 +87,40 @@ WindowOptions setup_window_options(std::string title) {
 WindowOptions error_window_options() { return {"Quarnel of Vormi Launcher", 520, 160, true, true}; }
 
 Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
-    const WindowOptions& options, std::span<const std::uint8_t> icon_rgba) {
+    const WindowOptions& options, std::span<const std::uint8_t> icon_rgba,
+    const PrepareLook& prepare) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl_error());
   std::unique_ptr<NativeWindow> result(new NativeWindow());
   if (const char* driver = SDL_GetCurrentVideoDriver(); draws_nowhere(driver)) {
     return fail("no display to show the window on (SDL chose its \"" + std::string(driver) +
                 "\" video driver)");
   }
-  set_gl_attributes();
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
-  if (!options.system_frame) flags |= SDL_WINDOW_BORDERLESS;
-  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   // Drawn at the display's scale (and no larger than the work area of the display it opens on),
   // so a scaled display gets crisp pixels rather than a stretched bitmap.
   SDL_Rect work{0, 0, 0, 0};
   if (SDL_GetDisplayUsableBounds(0, &work) != 0) work = {0, 0, 0, 0};
   const WindowScale size =
       window_scale(options.width, options.height, platform::display_scale(), work.w, work.h);
+
+  result->imgui_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(result->imgui_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // nothing of the window is written to disk
+  io.LogFilename = nullptr;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  // Making the window and its OpenGL context takes the system a good while (a software renderer
+  // loads a compiler); the look is prepared meanwhile. The toolkit is not touched here again
+  // until the preparing thread has ended, and that thread ends before `result` on every return.
+  std::jthread preparing;
+  if (prepare) {
+    const float scale = options.width > 0 ? static_cast<float>(size.width) / options.width : 1.0f;
+    preparing = std::jthread(prepare, scale);
+  }
+
+  set_gl_attributes();
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN;
+  if (!options.system_frame) flags |= SDL_WINDOW_BORDERLESS;
+  if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
   result->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_UNDEFINED,
                                      SDL_WINDOWPOS_UNDEFINED, size.width, size.height, flags);
   if (result->window_ == nullptr) return fail(sdl_error());
@@ -119,12 +137,7 @@ Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
   SDL_GL_MakeCurrent(result->window_, result->gl_context_);
   SDL_GL_SetSwapInterval(1);
 
-  result->imgui_ = ImGui::CreateContext();
-  ImGui::SetCurrentContext(result->imgui_);
-  ImGuiIO& io = ImGui::GetIO();
-  io.IniFilename = nullptr;  // nothing of the window is written to disk
-  io.LogFilename = nullptr;
-  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  if (preparing.joinable()) preparing.join();
   if (!ImGui_ImplSDL2_InitForOpenGL(result->window_, result->gl_context_) ||
       !ImGui_ImplOpenGL3_Init("#version 130")) {
     return fail(std::string("the graphics toolkit could not start"));

@@ -38,14 +38,21 @@ using FrameFunction = std::function<std::optional<std::chrono::milliseconds>()>;
 // Runs before each frame, outside it: where the font atlas may be made anew.
 using BeforeFrame = std::function<void()>;
 
+// Work for the first frame that needs neither the window nor OpenGL, such as baking the fonts
+// and decoding pictures. It runs on a thread of its own while the system makes the window and
+// its OpenGL context, with the window's toolkit context current and left to it alone until it
+// ends. It is given the design scale the window is being made at.
+using PrepareLook = std::function<void(float design_scale)>;
+
 // One native window with an OpenGL context and a toolkit context of its own, on SDL2. Lives on
 // the main thread.
 class NativeWindow {
  public:
-  // Opens the window with the icon (128 x 128 RGBA; none when the bytes are not that). The error
-  // is the system's description.
+  // Opens the window with the icon (128 x 128 RGBA; none when the bytes are not that), running
+  // `prepare` (if any) meanwhile. The error is the system's description.
   static Result<std::unique_ptr<NativeWindow>, std::string> open(
-      const WindowOptions& options, std::span<const std::uint8_t> icon_rgba);
+      const WindowOptions& options, std::span<const std::uint8_t> icon_rgba,
+      const PrepareLook& prepare = {});
   ~NativeWindow();
   NativeWindow(const NativeWindow&) = delete;
   NativeWindow& operator=(const NativeWindow&) = delete;

@@ -1,5 +1,7 @@
 #include "window/textures.h"
 
+#include <array>
+#include <optional>
 #include <utility>
 
 #include "picture/picture_decode.h"
@@ -49,15 +51,30 @@ RgbaImage title_icon_pixels(std::span<const std::uint8_t> window_icon_rgba) {
   return resample_lanczos3(icon, kTitleIconSize, kTitleIconSize);
 }
 
-TextureSet load_textures(TextureStore& store, const LookResources& resources) {
-  const auto picture = [&](std::string_view name) {
+DecodedPictures decode_pictures(const LookResources& resources) {
+  constexpr std::array<std::string_view, 12> kPictureNames = {
+      "hero",  "logo", "c_tl",        "c_tr",      "c_bl",       "c_br",
+      "crest", "btn",  "news_update", "news_news", "news_event", "news_notice"};
+  DecodedPictures decoded;
+  RgbaImage icon = title_icon_pixels(resources.window_icon_rgba);
+  decoded.emplace("title_icon", icon.width > 0 ? std::move(icon) : transparent_picture());
+  for (std::string_view name : kPictureNames) {
     const std::span<const std::uint8_t> bytes =
         resources.picture ? resources.picture(name) : std::span<const std::uint8_t>{};
-    return store.make_texture(name, bytes);
+    std::optional<RgbaImage> image = decode_picture(bytes);
+    decoded.emplace(std::string(name), image ? std::move(*image) : transparent_picture());
+  }
+  return decoded;
+}
+
+TextureSet make_textures(TextureStore& store, const DecodedPictures& pictures) {
+  const auto picture = [&](std::string_view name) {
+    const auto found = pictures.find(name);
+    return store.make_texture(name,
+                              found != pictures.end() ? found->second : transparent_picture());
   };
   TextureSet set;
-  RgbaImage icon = title_icon_pixels(resources.window_icon_rgba);
-  set.title_icon = store.make_texture("title_icon", icon.width > 0 ? icon : transparent_picture());
+  set.title_icon = picture("title_icon");
   set.hero = picture("hero");
   set.logo = picture("logo");
   set.c_tl = picture("c_tl");

@@ -65,7 +65,13 @@ inline constexpr int kTitleIconSize = 52;
 // a whole 128 x 128 RGBA picture.
 RgbaImage title_icon_pixels(std::span<const std::uint8_t> window_icon_rgba);
 
-// Makes every built-in texture under its name.
-TextureSet load_textures(TextureStore& store, const LookResources& resources);
+// The built-in pictures by texture name, decoded (and the title icon resampled): the part of
+// making the textures that needs no graphics context. A picture that does not decode is a
+// transparent 16 x 16 one.
+using DecodedPictures = std::map<std::string, RgbaImage, std::less<>>;
+DecodedPictures decode_pictures(const LookResources& resources);
+
+// Uploads every built-in texture under its name.
+TextureSet make_textures(TextureStore& store, const DecodedPictures& pictures);
 
 }  // namespace quarnel
