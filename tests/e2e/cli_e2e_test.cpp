@@ -380,7 +380,9 @@ TEST_F(CliEndToEnd, WindowRunWithoutAReachableDisplayEndsWithAnError) {
   const ScopedVariables unreachable({{"DISPLAY", ":1999"},
                                      {"WAYLAND_DISPLAY", std::nullopt},
                                      {"SDL_VIDEODRIVER", std::nullopt},
-                                     {"XDG_RUNTIME_DIR", no_runtime_folder.string()}});
+                                     {"XDG_RUNTIME_DIR", no_runtime_folder.string()},
+                                     // The graphics libraries keep memory to the end.
+                                     {"ASAN_OPTIONS", "detect_leaks=0:abort_on_error=1"}});
   const RunResult run = world.launch({"--lang", "en"});
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.err.find("no display to show the window on"), std::string::npos) << run.err;

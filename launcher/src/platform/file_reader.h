@@ -26,6 +26,8 @@ class FileReader {
   // system reports as interrupted is retried.
   Result<std::size_t, std::error_code> read(char* buffer, std::size_t size);
   std::error_code seek(std::uint64_t offset);
+  // The range will not be read again: the system may let its cached pages go now. A hint only.
+  void release_cached(std::uint64_t offset, std::uint64_t length);
   // The system's handle, for the platform's own copies; the reader keeps owning it.
   std::intptr_t native() const { return handle_.get(); }
 

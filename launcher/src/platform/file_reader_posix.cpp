@@ -55,4 +55,9 @@ std::error_code FileReader::seek(std::uint64_t offset) {
   return {};
 }
 
+void FileReader::release_cached(std::uint64_t offset, std::uint64_t length) {
+  static_cast<void>(::posix_fadvise(fd_of(handle_.get()), static_cast<off_t>(offset),
+                                    static_cast<off_t>(length), POSIX_FADV_DONTNEED));
+}
+
 }  // namespace quarnel::platform

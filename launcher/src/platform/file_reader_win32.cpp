@@ -48,4 +48,7 @@ std::error_code FileReader::seek(std::uint64_t offset) {
   return {};
 }
 
+// The cache manager lets a file's pages go by itself; there is nothing to hint.
+void FileReader::release_cached(std::uint64_t, std::uint64_t) {}
+
 }  // namespace quarnel::platform
