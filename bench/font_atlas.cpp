@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "resources/embedded.h"
+#include "program/built_in_look.h"
 #include "window/glyph_set.h"
 #include "window/look.h"
 
@@ -16,12 +16,7 @@ namespace {
 
 void measure(const char* what, std::string_view news, float scale) {
   ImGuiContext* context = ImGui::CreateContext();
-  quarnel::LookResources resources;
-  resources.alegreya_font = quarnel::resources::alegreya_font();
-  resources.cinzel_font = quarnel::resources::cinzel_font();
-  resources.fallback_font = quarnel::resources::fallback_font();
-  resources.symbol_font = quarnel::resources::symbol_font();
-  resources.cjk_font = quarnel::resources::cjk_font();
+  const quarnel::LookResources resources = quarnel::built_in_look();
   quarnel::GlyphSet glyphs;
   glyphs.add_text(news);
   const auto start = std::chrono::steady_clock::now();

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/utf8.h"
-#include "resources/embedded.h"
+#include "program/built_in_look.h"
 #include "window/look.h"
 
 namespace quarnel {
@@ -37,12 +37,7 @@ TEST(GlyphSet, GrowsOnlyByCharactersOutsideLatinAndItsPunctuation) {
 // each in the embedded faces (not the missing-glyph mark).
 TEST(GlyphSet, NewsSymbolsAndEmojiHaveGlyphsInBodyAndTitleText) {
   ImGuiContext* context = ImGui::CreateContext();
-  LookResources resources;
-  resources.alegreya_font = resources::alegreya_font();
-  resources.cinzel_font = resources::cinzel_font();
-  resources.fallback_font = resources::fallback_font();
-  resources.symbol_font = resources::symbol_font();
-  resources.cjk_font = resources::cjk_font();
+  const LookResources resources = built_in_look();
   const std::string news =
       "\xE2\x98\x85\xE2\x98\x86\xE2\x86\x92\xE2\x87\x92\xE2\x9C\x93\xE2\x99\xA5\xE2\x9A\x94"
       "\xF0\x9F\x98\x80\xF0\x9F\x8E\x89\xF0\x9F\x94\xA5\xCE\xA9\xD0\x96"  // ★☆→⇒✓♥⚔😀🎉🔥ΩЖ

@@ -4,8 +4,8 @@
 
 namespace quarnel {
 
-// The look's bytes as the program carries them: the two faces, the fallback face, the window
-// icon and the built-in pictures.
+// The look's bytes as the program carries them: its faces (with the fallbacks for symbols, emoji
+// and CJK), the window icon and the built-in pictures.
 LookResources built_in_look();
 
 }  // namespace quarnel
