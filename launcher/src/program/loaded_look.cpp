@@ -19,16 +19,11 @@ void PreparedLook::prepare(float scale) {
   int height = 0;
   ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   pictures_ = decode_pictures(resources_);
-  prepared_ = true;
 }
 
 LoadedLook::LoadedLook(PreparedLook& prepared, float scale)
     : prepared_(prepared), store_(upload_gl_texture, release_gl_texture) {
-  if (!prepared_.prepared_) {
-    prepared_.prepare(scale);
-  } else if (prepared_.scale_ != scale) {
-    prepared_.bake(scale);
-  }
+  if (prepared_.scale_ != scale) prepared_.bake(scale);
   textures_ = make_textures(store_, prepared_.pictures_);
   // Decoded once uploaded; the pixels are not needed again.
   prepared_.pictures_.clear();

@@ -30,7 +30,6 @@ class PreparedLook {
   void bake(float scale);
 
   const LookResources& resources_;
-  bool prepared_ = false;
   float scale_ = 0;
   GlyphSet glyphs_;
   FontSet fonts_;
@@ -39,7 +38,7 @@ class PreparedLook {
 
 // What a window's screens paint with: the prepared fonts, the built-in textures in a store that
 // also takes the pictures made later, and the interactive pieces. Made once the window's GL
-// context exists; the prepared look must outlive it.
+// context exists, from a look prepared by the window's opening, which must outlive it.
 class LoadedLook {
  public:
   // Uploads the prepared pictures. The fonts are baked again when the window's design scale is

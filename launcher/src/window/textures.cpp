@@ -21,11 +21,6 @@ TextureStore::~TextureStore() {
   for (const auto& [name, texture] : textures_) release_(texture);
 }
 
-Texture TextureStore::make_texture(std::string_view name, std::span<const std::uint8_t> encoded) {
-  std::optional<RgbaImage> image = decode_picture(encoded);
-  return make_texture(name, image ? *image : transparent_picture());
-}
-
 Texture TextureStore::make_texture(std::string_view name, const RgbaImage& image) {
   const Texture texture = upload_(image);
   auto found = textures_.find(name);

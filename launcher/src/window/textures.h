@@ -26,9 +26,7 @@ class TextureStore {
   TextureStore(const TextureStore&) = delete;
   TextureStore& operator=(const TextureStore&) = delete;
 
-  // Decodes a PNG or JPEG and uploads it under the name; a picture that does not decode becomes
-  // a transparent 16 x 16 texture. A name made again replaces the earlier texture.
-  Texture make_texture(std::string_view name, std::span<const std::uint8_t> encoded);
+  // Uploads the picture under the name. A name made again replaces the earlier texture.
   Texture make_texture(std::string_view name, const RgbaImage& image);
   // The texture of a name; an empty texture when there is none.
   Texture find(std::string_view name) const;
