@@ -1,8 +1,11 @@
 #include "selfupdate/staged_launcher.h"
 
 #include "common/file_text.h"
+#include "common/path_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "platform/file_holders.h"
+#include "platform/file_moves.h"
 #include "platform/replace_program.h"
 #include "selfupdate/hash/sha256_file.h"
 
@@ -21,8 +24,21 @@ bool exists_at_all(const std::filesystem::path& path) {
 }
 
 void remove_quietly(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
+  static_cast<void>(platform::delete_path(path));
+}
+
+// "NAME is open in another program (holders): system text" when another program keeps the
+// staged program from being moved, after the wait for it.
+std::optional<std::string> staged_program_held(const std::filesystem::path& staged) {
+  const auto freed = platform::wait_until_movable(
+      staged, std::chrono::steady_clock::now() + platform::kHeldFileWait);
+  if (!freed.error || !freed.held) return std::nullopt;
+  std::string text = display_path(staged.filename()) + " is open in another program";
+  if (const std::string holders = platform::holders_text(platform::file_holders(staged));
+      !holders.empty()) {
+    text += " (" + holders + ")";
+  }
+  return text + ": " + system_text(freed.error);
 }
 
 // The first run of characters that are not white space.
@@ -70,17 +86,14 @@ std::filesystem::path program_named_by(const std::filesystem::path& running) {
 
 Repair repair_interrupted_replacement(const std::filesystem::path& program) {
   if (exists_at_all(program)) return Repair::Intact;
-  std::error_code error;
   if (verify_staged(program)) {
-    std::filesystem::rename(staged_program_path(program), program, error);
-    if (error) return Repair::Failed;
+    if (platform::move_path(staged_program_path(program), program)) return Repair::Failed;
     remove_quietly(staged_hash_path(program));
     return Repair::NewInPlace;
   }
   const auto previous = previous_program_path(program);
   if (!exists_at_all(previous)) return Repair::Intact;
-  std::filesystem::rename(previous, program, error);
-  return error ? Repair::Failed : Repair::PreviousBack;
+  return platform::move_path(previous, program) ? Repair::Failed : Repair::PreviousBack;
 }
 
 ApplyOutcome apply_staged(const std::filesystem::path& program) {
@@ -93,6 +106,10 @@ ApplyOutcome apply_staged(const std::filesystem::path& program) {
     remove_quietly(staged_program);
     remove_quietly(staged_hash);
     return staged::Refused{};
+  }
+  // Nothing is moved while the new program cannot be: the running one stays, staged files too.
+  if (const auto held = staged_program_held(staged_program)) {
+    return staged::Failed{"cannot put the new program in place: " + *held};
   }
   if (const auto failure =
           platform::replace_program(program, staged_program, previous_program_path(program))) {

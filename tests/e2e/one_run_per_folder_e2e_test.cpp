@@ -32,8 +32,8 @@ TEST(OneRunPerFolder, ASecondLauncherGivesUpWhileTheFirstUpdates) {
   const RunResult second = world.launch({"--cli", "--lang", "en"});
   EXPECT_EQ(second.exit_code, 1);
   EXPECT_EQ(second.err,
-            "Disk error. Check the free space. (lock the launcher folder: another launcher is "
-            "updating this game folder)\n");
+            "Another launcher is updating this game folder. Wait until it finishes, then try "
+            "again. (lock the launcher folder: another launcher is updating this game folder)\n");
   EXPECT_EQ(second.out, "");
   EXPECT_EQ(world.requests(manifest), 1u);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));

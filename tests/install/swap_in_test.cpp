@@ -41,6 +41,42 @@ TEST(SwapIn, TwoListedFilesWithTheSameContentBothArrive) {
   EXPECT_TRUE(fs::is_empty(client.stage()));
 }
 
+// A file that another program keeps open is found before the journal: the swap would otherwise
+// fail half-way and undo itself.
+TEST(SwapIn, AFileHeldBeyondTheWaitStopsTheSwapBeforeAnythingMoves) {
+  ClientFolder client;
+  client.put("data.pack", "old data");
+  client.put("Vormi.exe", "old program");
+  const std::vector<FileEntry> files{client.stage_file("data.pack", "new data"),
+                                     client.stage_file("Vormi.exe", "new program")};
+  SwapOptions options;
+  std::vector<std::string> waited_for;
+  options.waiting = [&](const std::string& path) { waited_for.push_back(path); };
+  options.held_files.wait = [](const fs::path& path, std::chrono::steady_clock::time_point,
+                               std::stop_token, const platform::HeldFileWaiting& waiting) {
+    platform::RetryResult result;
+    if (path.filename() == "data.pack") {
+      waiting(1);
+      result.error = std::error_code(32, std::system_category());
+      result.held = true;
+    }
+    return result;
+  };
+  options.held_files.holders = [](const fs::path&) {
+    return std::vector<platform::FileHolder>{{"Vormi.exe", 4242}};
+  };
+  const auto result = swap_in(client.config(), files, options);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().cause, UpdateError::Cause::file_held);
+  EXPECT_EQ(result.error().path, "data.pack");
+  EXPECT_EQ(result.error().holders, "Vormi.exe, PID 4242");
+  EXPECT_EQ(waited_for, std::vector<std::string>{"data.pack"});
+  EXPECT_FALSE(fs::exists(client.data().journal()));
+  EXPECT_EQ(client.read("data.pack"), "old data");
+  EXPECT_EQ(client.read("Vormi.exe"), "old program");
+  for (const FileEntry& file : files) EXPECT_TRUE(fs::exists(client.stage() / file.sha256));
+}
+
 // A full disk while a shared staged file is copied reads as what it is, and the swap is undone.
 TEST(SwapIn, ACopyOntoAFullDiskGivesTheSystemsReason) {
   ClientFolder client;
@@ -149,7 +185,10 @@ TEST(SwapIn, AStagedFileThatCannotBeFlushedStopsBeforeTheJournal) {
 TEST(SwapIn, AKeptStagedFileStaysInTheStage) {
   ClientFolder client;
   const std::vector<FileEntry> files{client.stage_file("copy.exe", "launcher")};
-  ASSERT_TRUE(swap_in(client.config(), files, std::vector<std::string>{files[0].sha256}));
+  const std::vector<std::string> kept{files[0].sha256};
+  SwapOptions options;
+  options.keep_staged = kept;
+  ASSERT_TRUE(swap_in(client.config(), files, options));
   EXPECT_EQ(client.read("copy.exe"), "launcher");
   EXPECT_EQ(client.read(".quarnel_launcher/stage/" + files[0].sha256), "launcher");
 }

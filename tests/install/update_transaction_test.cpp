@@ -412,6 +412,20 @@ TEST(RunUpdate, PiecesHashedByTheCheckAreTakenWithoutReadingTheFileAgain) {
                         {0, kMiB}, {2 * kMiB, 3 * kMiB}, {2 * kMiB, 3 * kMiB}}));
 }
 
+TEST(RunUpdate, ADataFolderDeletedDuringTheRunIsNamedAsSuch) {
+  Game g;
+  g.watch = [&](const UpdateProgress& message) {
+    if (message == UpdateProgress(progress::FileStarted{"data.pack"})) {
+      std::filesystem::remove_all(g.folder.path() / ".quarnel_launcher");
+    }
+  };
+  const auto outcome = g.run(first_release());
+  ASSERT_FALSE(outcome);
+  EXPECT_EQ(outcome.error().kind, UpdateError::Kind::Disk);
+  EXPECT_EQ(outcome.error().cause, UpdateError::Cause::data_folder_gone) << outcome.error();
+  EXPECT_FALSE(g.exists("data.pack"));
+}
+
 TEST(RunUpdate, LauncherOnlyRunTouchesNoGameFile) {
   Game g;
   g.options.launcher_only = true;

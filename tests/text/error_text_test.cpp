@@ -58,6 +58,27 @@ TEST(ErrorText, EveryKindInBothLanguages) {
       {UpdateError::disk("write: No space"),
        "Erro com arquivos no disco. Confira o espaço livre. (write: No space)",
        "Disk error. Check the free space. (write: No space)"},
+      // The Disk errors whose cause the player can act on say what happened instead.
+      {UpdateError::disk("lock: busy").because(UpdateError::Cause::folder_busy),
+       "Outro launcher está atualizando esta pasta do jogo. Espere ele terminar e tente de novo. "
+       "(lock: busy)",
+       "Another launcher is updating this game folder. Wait until it finishes, then try again. "
+       "(lock: busy)"},
+      {UpdateError::file_held("data.pack", "Vormi.exe, PID 4242", "data.pack: in use"),
+       "O arquivo data.pack está aberto em outro programa (Vormi.exe, PID 4242), então nada foi "
+       "mudado. Feche esse programa e tente de novo. (data.pack: in use)",
+       "The file data.pack is open in another program (Vormi.exe, PID 4242), so nothing was "
+       "changed. Close that program, then try again. (data.pack: in use)"},
+      {UpdateError::file_held("data.pack", "", "data.pack: in use"),
+       "O arquivo data.pack está aberto em outro programa, então nada foi mudado. Feche o jogo e "
+       "os programas que possam estar usando o arquivo e tente de novo. (data.pack: in use)",
+       "The file data.pack is open in another program, so nothing was changed. Close the game "
+       "and any program that may be using the file, then try again. (data.pack: in use)"},
+      {UpdateError::disk("write: gone").because(UpdateError::Cause::data_folder_gone),
+       "A pasta de dados do launcher (.quarnel_launcher) foi apagada durante a atualização. Tente "
+       "de novo. (write: gone)",
+       "The launcher's data folder (.quarnel_launcher) was deleted while the update was running. "
+       "Try again. (write: gone)"},
       {UpdateError::no_space(1342177280, 943718400),
        "Falta espaço em disco: precisa de 1,3 GB, tem 943,7 MB. Libere espaço no disco ou "
        "escolha outra pasta.",

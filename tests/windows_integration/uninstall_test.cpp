@@ -174,6 +174,33 @@ TEST_F(UninstallTest, WaitsForARunThatHoldsEitherClientsFolderAndRefusesWhileItI
   EXPECT_FALSE(fs::exists(game / "unity" / ".quarnel_launcher"));
 }
 
+// A game that still runs (or any program) may hold a file: nothing goes until none is held.
+TEST_F(UninstallTest, AFileHeldByAnotherProgramIsNamedAndNothingIsRemoved) {
+  system.held_files.wait = [](const fs::path& path, std::chrono::steady_clock::time_point,
+                              std::stop_token, const platform::HeldFileWaiting&) {
+    platform::RetryResult result;
+    if (path.filename() == "VormiUnity.exe") {
+      result.error = std::error_code(32, std::system_category());
+      result.held = true;
+    }
+    return result;
+  };
+  system.held_files.holders = [](const fs::path&) {
+    return std::vector<platform::FileHolder>{{"VormiUnity.exe", 31}};
+  };
+  const auto before = listing(root.path());
+  const auto refused = run(game / "QuarnelLauncher.exe", Lang::en, true);
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_TRUE(refused.removed.empty());
+  EXPECT_EQ(listing(root.path()), before);
+  EXPECT_TRUE(delayed.empty());
+  EXPECT_EQ(err.str(),
+            "quarnel-launcher: unity/VormiUnity.exe is open in another program (VormiUnity.exe, "
+            "PID 31). Nothing was removed; close it, then uninstall again.\n");
+  EXPECT_EQ(platform::read_user_text(system.environment, kUninstallKey, "DisplayName"),
+            "Quarnel of Vormi");
+}
+
 TEST_F(UninstallTest, AUnityFolderWithOnlyTheClientsFilesGoesWhole) {
   fs::remove(game / "unity" / "mine.txt");
   fs::remove(game / "unity" / "linked");

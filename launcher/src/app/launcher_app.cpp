@@ -99,6 +99,7 @@ void LauncherApp::take_progress(const UpdateProgress& message) {
                    files_total_ = files.total;
                  },
                  [](const progress::FileStarted&) {},
+                 [](const progress::WaitingForFile&) {},
              },
              message);
 }

@@ -4,6 +4,7 @@
 
 #include "chunked/download_internal.h"
 #include "common/job.h"
+#include "platform/file_moves.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel {
@@ -30,14 +31,11 @@ bool pause_before(const DownloadContext& context, std::uint32_t attempt) {
 }
 
 void remove_quietly(const std::filesystem::path& path) {
-  std::error_code ignored;
-  std::filesystem::remove(path, ignored);
+  static_cast<void>(platform::delete_path(path));
 }
 
 std::error_code move_replacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-  std::error_code error;
-  std::filesystem::rename(from, to, error);
-  return error;
+  return platform::move_path(from, to);
 }
 
 }  // namespace download_detail

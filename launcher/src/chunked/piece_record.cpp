@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "common/file_text.h"
+#include "platform/file_moves.h"
 
 namespace quarnel {
 
@@ -20,9 +21,7 @@ std::error_code record_piece(const StagePaths& paths, std::size_t index, const s
   }
   // The record only saves a download: the bytes are hashed again before a later run trusts
   // them, so it is not flushed to the disk.
-  std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  return error;
+  return platform::move_path(temporary, target);
 }
 
 bool piece_recorded(const StagePaths& paths, std::size_t index, const std::string& sha) {

@@ -30,14 +30,18 @@ struct UpdateError {
   // change.
   enum class Cause : std::uint8_t {
     none,
-    folder_busy,  // another run held the game folder: its files may be moving
-    stopped,      // a stop request ended the run
+    folder_busy,       // another run held the game folder: its files may be moving
+    stopped,           // a stop request ended the run
+    file_held,         // another program keeps a file open that the swap must move
+    data_folder_gone,  // the launcher's data folder was deleted under the run
   };
 
   Kind kind = Kind::Network;
   Cause cause = Cause::none;
-  std::string text;  // the message or detail of the kinds that carry one
-  std::string path;  // Corrupt and Download: the listed path; GameMissing: the program name
+  std::string text;     // the message or detail of the kinds that carry one
+  std::string path;     // Corrupt and Download: the listed path; GameMissing: the program name;
+                        // a held file (Disk): its path
+  std::string holders;  // a held file (Disk): the programs that hold it, when known
   std::uint16_t status = 0;
   std::uint64_t first = 0;   // Older: server version; NoSpace: bytes needed
   std::uint64_t second = 0;  // Older: installed version; NoSpace: bytes free
@@ -69,6 +73,13 @@ struct UpdateError {
     return with_path(Kind::GameMissing, program, {});
   }
   static UpdateError disk(std::string detail) { return with_text(Kind::Disk, detail); }
+  // A file that another program kept open beyond the wait; nothing was moved.
+  static UpdateError file_held(std::string path, std::string holders, std::string detail) {
+    UpdateError e = with_path(Kind::Disk, path, std::move(detail));
+    e.cause = Cause::file_held;
+    e.holders = std::move(holders);
+    return e;
+  }
   static UpdateError no_space(std::uint64_t needed, std::uint64_t free) {
     return with_numbers(Kind::NoSpace, needed, free);
   }

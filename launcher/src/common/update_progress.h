@@ -40,6 +40,11 @@ struct FileStarted {
   std::string path;
   bool operator==(const FileStarted&) const = default;
 };
+// The install waits for a file that another program has open.
+struct WaitingForFile {
+  std::string path;
+  bool operator==(const WaitingForFile&) const = default;
+};
 
 }  // namespace progress
 
@@ -48,8 +53,8 @@ inline RunStatus run_status(const progress::Status& status) {
   return static_cast<RunStatus>(status.code);
 }
 
-using UpdateProgress =
-    std::variant<progress::Status, progress::BytesDone, progress::FilesDone, progress::FileStarted>;
+using UpdateProgress = std::variant<progress::Status, progress::BytesDone, progress::FilesDone,
+                                    progress::FileStarted, progress::WaitingForFile>;
 
 // Called on the run's own thread only.
 using ProgressReceiver = std::function<void(const UpdateProgress&)>;

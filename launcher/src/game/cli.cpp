@@ -22,6 +22,9 @@ int run_cli(const CliRun& run, Transport& transport, const Environment& environm
     if (const auto* status = std::get_if<progress::Status>(&message)) {
       if (progress_line) progress_line->clear();
       out << activity_text(activity_of(run_status(*status)), run.lang) << '\n' << std::flush;
+    } else if (const auto* waiting = std::get_if<progress::WaitingForFile>(&message)) {
+      if (progress_line) progress_line->clear();
+      out << waiting_for_file_text(waiting->path, run.lang) << '\n' << std::flush;
     } else if (progress_line) {
       progress_line->take(message);
     }

@@ -6,6 +6,7 @@
 #include "install/journal.h"
 #include "install/layout_rule.h"
 #include "install/roll_back.h"
+#include "platform/file_moves.h"
 
 namespace quarnel {
 
@@ -19,8 +20,7 @@ Result<void, UpdateError> recover_interrupted(const ClientTarget& client) {
   });
   auto undone = roll_back(client, *journal);
   if (!undone) return fail(UpdateError::rollback_failed(std::move(undone).error()));
-  std::error_code ignored;
-  std::filesystem::remove(data.journal(), ignored);
+  static_cast<void>(platform::delete_path(data.journal()));
   return {};
 }
 

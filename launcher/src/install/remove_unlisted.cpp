@@ -8,6 +8,7 @@
 #include "install/layout_rule.h"
 #include "install/owned_list.h"
 #include "install/owned_paths.h"
+#include "platform/file_moves.h"
 
 namespace quarnel {
 namespace {
@@ -40,9 +41,7 @@ std::vector<std::string> remove_unlisted(const ClientTarget& client,
       continue;
     const fs::path relative(old_path);
     if (!is_plain_file_inside(client.folder, relative)) continue;
-    std::error_code error;
-    fs::remove(client.folder / relative, error);
-    if (error) {
+    if (platform::delete_path(client.folder / relative)) {
       record.push_back(old_path);
       continue;
     }

@@ -3,6 +3,7 @@
 #include "common/text.h"
 #include "config/data_folder.h"
 #include "install/folder_entry.h"
+#include "platform/file_moves.h"
 
 namespace quarnel {
 namespace {
@@ -17,12 +18,8 @@ bool return_to_stage(const fs::path& target, const fs::path& stage, const std::s
   fs::create_directories(stage, error);
   if (error) return false;
   const fs::path staged = stage / sha;
-  if (anything_at(staged)) {
-    fs::remove(staged, error);
-    if (error) return false;
-  }
-  fs::rename(target, staged, error);
-  return !error;
+  if (anything_at(staged) && platform::delete_path(staged)) return false;
+  return !platform::move_path(target, staged);
 }
 
 // Puts one entry back; the text of what failed, if anything did.
@@ -32,14 +29,15 @@ std::optional<std::string> undo_entry(const fs::path& folder, const DataFolder& 
   const fs::path saved = data.backup() / entry.path;
   // An old file that was never set aside still stands at its path.
   if (entry.had_old && !anything_at(saved)) return std::nullopt;
-  std::error_code error;
   if (anything_at(target) && !return_to_stage(target, data.stage(), entry.sha)) {
-    fs::remove(target, error);
-    if (error) return path_failure(entry.path, error);
+    if (const std::error_code error = platform::delete_path(target)) {
+      return path_failure(entry.path, error);
+    }
   }
   if (entry.had_old) {
-    fs::rename(saved, target, error);
-    if (error) return path_failure(entry.path, error);
+    if (const std::error_code error = platform::move_path(saved, target)) {
+      return path_failure(entry.path, error);
+    }
   }
   return std::nullopt;
 }

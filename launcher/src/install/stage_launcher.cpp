@@ -3,6 +3,7 @@
 #include "common/file_text.h"
 #include "platform/atomic_file.h"
 #include "platform/file_mode.h"
+#include "platform/file_moves.h"
 #include "selfupdate/staged_launcher.h"
 
 namespace quarnel {
@@ -16,10 +17,10 @@ Result<void, std::string> stage_new_launcher(const std::filesystem::path& launch
   if (!written) return fail(system_text(written.error().error));
 
   const std::filesystem::path staged = staged_program_path(launcher_program);
-  std::error_code error;
-  std::filesystem::remove(staged, error);
-  std::filesystem::rename(verified_file, staged, error);
-  if (error) return fail("cannot stage the new launcher: " + system_text(error));
+  static_cast<void>(platform::delete_path(staged));  // usually there is none
+  if (const std::error_code error = platform::move_path(verified_file, staged)) {
+    return fail("cannot stage the new launcher: " + system_text(error));
+  }
   // Best effort: on systems with permission bits the next start must be able to run it.
   static_cast<void>(platform::make_executable(staged));
   return {};

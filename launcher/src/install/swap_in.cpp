@@ -9,10 +9,12 @@
 #include "common/text.h"
 #include "config/data_folder.h"
 #include "install/folder_entry.h"
+#include "install/held_file_check.h"
 #include "install/journal.h"
 #include "install/roll_back.h"
 #include "platform/file_copy.h"
 #include "platform/file_mode.h"
+#include "platform/file_moves.h"
 #include "platform/file_sync.h"
 #include "platform/remove_tree.h"
 
@@ -95,26 +97,31 @@ std::vector<bool> needs_copy(const std::vector<JournalEntry>& journal,
 
 // Copies the staged file to a temporary sibling first, so that a copy that fails half-way never
 // leaves a partial file at the path (the undo would take it for the verified download).
-std::error_code copy_into_place(const fs::path& staged, const fs::path& target) {
+std::error_code copy_into_place(const fs::path& staged, const fs::path& target,
+                                const SwapOptions& options,
+                                const platform::HeldFileWaiting& waiting) {
   fs::path copy = staged;
   copy += ".copy";
   std::error_code error = platform::copy_file_bytes(staged, copy);
-  if (!error) fs::rename(copy, target, error);
-  if (error) {
-    std::error_code ignored;
-    fs::remove(copy, ignored);
-  }
+  if (!error) error = platform::move_path(copy, target, options.stop, waiting);
+  if (error) static_cast<void>(platform::delete_path(copy));
   return error;
 }
 
-std::error_code move_into_place(const SwapFolders& folders, const JournalEntry& entry, bool copy) {
+std::error_code move_into_place(const SwapFolders& folders, const JournalEntry& entry, bool copy,
+                                const SwapOptions& options) {
+  bool told = false;
+  const platform::HeldFileWaiting waiting = [&](std::uint32_t) {
+    if (options.waiting && !told) options.waiting(entry.path);
+    told = true;
+  };
   const fs::path target = folders.client / entry.path;
   std::error_code error;
   if (entry.had_old) {
     const fs::path saved = folders.backup / entry.path;
     fs::create_directories(saved.parent_path(), error);
     if (error) return error;
-    fs::rename(target, saved, error);
+    error = platform::move_path(target, saved, options.stop, waiting);
     if (error) return error;
   }
   fs::create_directories(target.parent_path(), error);
@@ -123,27 +130,35 @@ std::error_code move_into_place(const SwapFolders& folders, const JournalEntry& 
   if (ends_with_ignoring_case(entry.path, ".exe")) {
     if (const std::error_code mode_error = platform::make_executable(staged)) return mode_error;
   }
-  if (copy) return copy_into_place(staged, target);
-  fs::rename(staged, target, error);
-  return error;
+  if (copy) return copy_into_place(staged, target, options, waiting);
+  return platform::move_path(staged, target, options.stop, waiting);
 }
 
 // The "path: reason" of the first move that failed, or nothing when all moved.
 std::optional<std::string> move_all(const SwapFolders& folders,
                                     const std::vector<JournalEntry>& journal,
-                                    std::span<const std::string> keep_staged) {
-  const std::vector<bool> copy = needs_copy(journal, keep_staged);
+                                    const SwapOptions& options) {
+  const std::vector<bool> copy = needs_copy(journal, options.keep_staged);
   for (std::size_t i = 0; i < journal.size(); ++i) {
-    if (const std::error_code error = move_into_place(folders, journal[i], copy[i])) {
+    if (const std::error_code error = move_into_place(folders, journal[i], copy[i], options)) {
       return path_failure(journal[i].path, error);
     }
   }
   return std::nullopt;
 }
 
+// What the swap will set aside, each under its listed path.
+std::vector<FileToFree> files_to_set_aside(const fs::path& client_folder,
+                                           const std::vector<JournalEntry>& journal) {
+  std::vector<FileToFree> files;
+  for (const JournalEntry& entry : journal) {
+    if (entry.had_old) files.push_back({client_folder / entry.path, entry.path});
+  }
+  return files;
+}
+
 void discard_journal_and_backup(const SwapFolders& folders) {
-  std::error_code ignored;
-  fs::remove(folders.data.journal(), ignored);
+  static_cast<void>(platform::delete_path(folders.data.journal()));
   // Without the journal a leftover backup is only clutter, cleared by the next swap.
   static_cast<void>(platform::remove_tree(folders.backup));
 }
@@ -151,7 +166,7 @@ void discard_journal_and_backup(const SwapFolders& folders) {
 }  // namespace
 
 Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const FileEntry> files,
-                                  std::span<const std::string> keep_staged) {
+                                  const SwapOptions& options) {
   const DataFolder data(client.folder);
   const SwapFolders folders{client.folder, data, data.stage(), data.backup()};
   // Leftovers of a swap whose journal is settled; whatever stays only takes space.
@@ -167,9 +182,15 @@ Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const Fi
   if (auto flushed = flush_staged(folders.stage, files); !flushed) return flushed;
 
   const std::vector<JournalEntry> journal = plan_journal(client.folder, files);
+  // A file another program keeps open would fail the swap half-way and undo it: it is named
+  // now, while nothing has moved and the downloads stay in the stage.
+  const std::vector<FileToFree> set_aside = files_to_set_aside(client.folder, journal);
+  if (auto free = check_nothing_held(set_aside, options.stop, options.waiting, options.held_files);
+      !free)
+    return free;
   if (auto written = write_journal(data, journal); !written) return fail(written.error());
 
-  const std::optional<std::string> failure = move_all(folders, journal, keep_staged);
+  const std::optional<std::string> failure = move_all(folders, journal, options);
   if (!failure) {
     flush_targets(client.folder, journal);
     discard_journal_and_backup(folders);

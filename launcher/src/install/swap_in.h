@@ -1,10 +1,14 @@
 #pragma once
 
+#include <functional>
 #include <span>
+#include <stop_token>
+#include <string>
 
 #include "common/result.h"
 #include "common/update_error.h"
 #include "config/client_target.h"
+#include "install/held_file_check.h"
 #include "manifest/native_list.h"
 
 namespace quarnel {
@@ -22,7 +26,22 @@ namespace quarnel {
 // flushed before the journal is written. A link or special file at a path is set aside itself,
 // never what it points to. The staged files whose SHA-256 is in `keep_staged` stay in the stage
 // folder: they are copied into place.
+// Every rename waits out another program's hold on its file for a while; before the journal is
+// written, every file that will be set aside is checked for such a hold, and one still held after
+// the wait stops the swap with nothing moved (Disk, cause file_held, naming the file and, where
+// the system can tell, the programs that hold it).
+struct SwapOptions {
+  std::span<const std::string> keep_staged;
+  // Ends a wait for a held file: before the journal the swap then stops as a stopped update with
+  // nothing moved; during the moves the file counts as failed and everything is undone.
+  std::stop_token stop;
+  // Told of each listed path the swap has to wait for, once per wait.
+  std::function<void(const std::string& path)> waiting;
+  // How the files to set aside are checked for holds before the journal.
+  HeldFileProbe held_files = system_held_file_probe();
+};
+
 Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const FileEntry> files,
-                                  std::span<const std::string> keep_staged = {});
+                                  const SwapOptions& options = {});
 
 }  // namespace quarnel

@@ -51,6 +51,8 @@ class Run {
   Result<UpdateOutcome, UpdateError> execute();
 
  private:
+  // The run once its folders are ready and locked.
+  Result<UpdateOutcome, UpdateError> update();
   void send(UpdateProgress message) const {
     if (progress_) progress_(message);
   }
@@ -147,7 +149,11 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
   // staging still needs after the swap.
   std::vector<std::string> keep_staged;
   if (launcher) keep_staged.push_back(launcher->sha256);
-  if (auto swapped = swap_in(client_, files, keep_staged); !swapped) return swapped;
+  SwapOptions swap;
+  swap.keep_staged = keep_staged;
+  swap.stop = options_.stop;
+  swap.waiting = [this](const std::string& path) { send(progress::WaitingForFile{path}); };
+  if (auto swapped = swap_in(client_, files, swap); !swapped) return swapped;
   for (const FileEntry& entry : files) {
     if (const auto stamp = file_stamp(client_.folder / entry.path)) {
       cache.insert_or_assign(entry.path, make_cache_entry(*stamp, entry.sha256));
@@ -160,7 +166,17 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
 
 Result<UpdateOutcome, UpdateError> Run::execute() {
   if (auto prepared = prepare_folders(); !prepared) return fail(std::move(prepared).error());
+  auto result = update();
+  // A file operation that failed because the player (or a cleaner) deleted the data folder under
+  // the run says so, instead of sending them to look at the free space.
+  if (!result && result.error().kind == UpdateError::Kind::Disk &&
+      result.error().cause == UpdateError::Cause::none && !lock_->still_holds(data_.path())) {
+    return fail(std::move(result).error().because(UpdateError::Cause::data_folder_gone));
+  }
+  return result;
+}
 
+Result<UpdateOutcome, UpdateError> Run::update() {
   send_status(RunStatus::CheckingUpdates);
   auto manifest = fetch_manifest(
       client_, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });

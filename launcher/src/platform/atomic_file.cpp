@@ -1,5 +1,6 @@
 #include "platform/atomic_file.h"
 
+#include "platform/file_moves.h"
 #include "platform/file_sync.h"
 
 namespace quarnel::platform {
@@ -16,9 +17,9 @@ Result<void, ReplaceFailure> replace_file_atomically(const std::filesystem::path
   if (const std::error_code error = write_file_durably(temporary, text)) {
     return fail(ReplaceFailure{ReplaceFailure::Step::write, error});
   }
-  std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  if (error) return fail(ReplaceFailure{ReplaceFailure::Step::rename, error});
+  if (const std::error_code error = move_path(temporary, target)) {
+    return fail(ReplaceFailure{ReplaceFailure::Step::rename, error});
+  }
   return {};
 }
 

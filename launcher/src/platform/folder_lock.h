@@ -31,6 +31,10 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
   ~FolderLock() = default;
 
+  // Whether `folder` still names the folder this lock holds: false once it was deleted (and
+  // perhaps made again) under the lock, which only systems that let open files go allow.
+  bool still_holds(const std::filesystem::path& folder) const;
+
  private:
   explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
   void release();

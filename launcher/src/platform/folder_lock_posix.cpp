@@ -65,6 +65,11 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
   }
 }
 
+bool FolderLock::still_holds(const std::filesystem::path& folder) const {
+  const auto same = still_at_path(static_cast<int>(handle_.get()), folder);
+  return !same || *same;
+}
+
 void FolderLock::release() {
   // Closing the folder lets go of the lock.
   static_cast<void>(handle_.close());

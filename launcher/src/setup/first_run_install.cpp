@@ -7,6 +7,7 @@
 #include "common/path_text.h"
 #include "config/launcher_config.h"
 #include "platform/file_mode.h"
+#include "platform/file_moves.h"
 #include "platform/file_sync.h"
 #include "setup/folder_check.h"
 #include "windows_integration/shortcuts.h"
@@ -30,8 +31,8 @@ Result<void, UpdateError> put_launcher_in_place(const std::filesystem::path& pro
   // Where programs need an executable mode the copy must be startable whatever the source had;
   // a failure shows when the launcher is started, so its error code is not kept here.
   static_cast<void>(platform::make_executable(staging));
-  std::filesystem::remove(installed, error);  // usually there is none
-  std::filesystem::rename(staging, installed, error);
+  static_cast<void>(platform::delete_path(installed));  // usually there is none
+  error = platform::move_path(staging, installed);
   if (error) return fail(disk_failure("put the launcher in place", error));
   return {};
 }

@@ -7,6 +7,61 @@ namespace {
 
 using Kind = UpdateError::Kind;
 
+using Cause = UpdateError::Cause;
+
+// The Disk errors whose cause the player can act on get a headline of their own.
+std::string portuguese_disk(const UpdateError& e) {
+  switch (e.cause) {
+    case Cause::folder_busy:
+      return "Outro launcher está atualizando esta pasta do jogo. Espere ele terminar e tente de "
+             "novo. (" +
+             e.text + ")";
+    case Cause::file_held:
+      if (e.holders.empty()) {
+        return "O arquivo " + e.path +
+               " está aberto em outro programa, então nada foi mudado. Feche o jogo e os "
+               "programas que possam estar usando o arquivo e tente de novo. (" +
+               e.text + ")";
+      }
+      return "O arquivo " + e.path + " está aberto em outro programa (" + e.holders +
+             "), então nada foi mudado. Feche esse programa e tente de novo. (" + e.text + ")";
+    case Cause::data_folder_gone:
+      return "A pasta de dados do launcher (.quarnel_launcher) foi apagada durante a "
+             "atualização. Tente de novo. (" +
+             e.text + ")";
+    case Cause::none:
+    case Cause::stopped:
+      break;
+  }
+  return "Erro com arquivos no disco. Confira o espaço livre. (" + e.text + ")";
+}
+
+std::string english_disk(const UpdateError& e) {
+  switch (e.cause) {
+    case Cause::folder_busy:
+      return "Another launcher is updating this game folder. Wait until it finishes, then try "
+             "again. (" +
+             e.text + ")";
+    case Cause::file_held:
+      if (e.holders.empty()) {
+        return "The file " + e.path +
+               " is open in another program, so nothing was changed. Close the game and any "
+               "program that may be using the file, then try again. (" +
+               e.text + ")";
+      }
+      return "The file " + e.path + " is open in another program (" + e.holders +
+             "), so nothing was changed. Close that program, then try again. (" + e.text + ")";
+    case Cause::data_folder_gone:
+      return "The launcher's data folder (.quarnel_launcher) was deleted while the update was "
+             "running. Try again. (" +
+             e.text + ")";
+    case Cause::none:
+    case Cause::stopped:
+      break;
+  }
+  return "Disk error. Check the free space. (" + e.text + ")";
+}
+
 std::string portuguese(const UpdateError& e) {
   switch (e.kind) {
     case Kind::Network:
@@ -45,7 +100,7 @@ std::string portuguese(const UpdateError& e) {
       return "O programa do jogo (" + e.path +
              ") não está na pasta. Atualize ou baixe o jogo de novo.";
     case Kind::Disk:
-      return "Erro com arquivos no disco. Confira o espaço livre. (" + e.text + ")";
+      return portuguese_disk(e);
     case Kind::NoSpace:
       return "Falta espaço em disco: precisa de " + size_text(e.first, Lang::pt) + ", tem " +
              size_text(e.second, Lang::pt) + ". Libere espaço no disco ou escolha outra pasta.";
@@ -94,7 +149,7 @@ std::string english(const UpdateError& e) {
       return "The game program (" + e.path +
              ") is not in the folder. Update or download the game again.";
     case Kind::Disk:
-      return "Disk error. Check the free space. (" + e.text + ")";
+      return english_disk(e);
     case Kind::NoSpace:
       return "Not enough disk space: " + size_text(e.first, Lang::en) + " needed, " +
              size_text(e.second, Lang::en) + " free. Free some disk space or pick another folder.";

@@ -89,6 +89,12 @@ std::string_view activity_text(Activity activity, Lang lang) {
   return pick(kActivities.at(static_cast<std::size_t>(activity)), lang);
 }
 
+std::string waiting_for_file_text(std::string_view path, Lang lang) {
+  if (lang == Lang::en)
+    return "Waiting for " + std::string(path) + ": another program has it open.";
+  return "Esperando por " + std::string(path) + ": outro programa está com ele aberto.";
+}
+
 Activity activity_of(RunStatus status) {
   switch (status) {
     case RunStatus::CheckingUpdates:

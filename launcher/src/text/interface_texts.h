@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "common/kinds.h"
@@ -69,6 +70,8 @@ std::string_view text(TextKey key, Lang lang);
 std::string_view activity_text(Activity activity, Lang lang);
 // How an update run's status is shown.
 Activity activity_of(RunStatus status);
+// "Waiting for data.pack: another program has it open." while the install waits for it.
+std::string waiting_for_file_text(std::string_view path, Lang lang);
 std::string_view tag_text(FeedTag tag, Lang lang);
 std::string_view fixed_text(FixedText which, Lang lang);
 // Shown the same in both interface languages.

@@ -30,4 +30,19 @@ std::string uninstall_refusal_text(UninstallRefusal refusal, std::string_view fo
   return text;
 }
 
+std::string uninstall_held_text(std::string_view file, std::string_view holders, Lang lang) {
+  const bool en = lang == Lang::en;
+  std::string text = "quarnel-launcher: ";
+  text += file;
+  text += en ? " is open in another program" : " está aberto em outro programa";
+  if (!holders.empty()) {
+    text += " (";
+    text += holders;
+    text += ")";
+  }
+  text += en ? ". Nothing was removed; close it, then uninstall again."
+             : ". Nada foi apagado; feche o programa e desinstale de novo.";
+  return text;
+}
+
 }  // namespace quarnel

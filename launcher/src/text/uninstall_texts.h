@@ -16,4 +16,8 @@ enum class UninstallRefusal {
 
 std::string uninstall_refusal_text(UninstallRefusal refusal, std::string_view folder, Lang lang);
 
+// Why "--uninstall" removed nothing: another program still has `file` open; `holders` names the
+// programs when the system could tell ("Vormi.exe, PID 4242"), else it is empty.
+std::string uninstall_held_text(std::string_view file, std::string_view holders, Lang lang);
+
 }  // namespace quarnel

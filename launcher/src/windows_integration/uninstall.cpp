@@ -12,6 +12,7 @@
 #include "install/run_lock.h"
 #include "manifest/path_rules.h"
 #include "platform/delayed_removal.h"
+#include "platform/file_moves.h"
 #include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/remove_tree.h"
@@ -40,14 +41,22 @@ bool delete_file(const std::filesystem::path& path) {
       std::filesystem::file_type::directory) {
     return false;
   }
-  return std::filesystem::remove(path, error) && !error;
+  return !platform::delete_path(path);
+}
+
+// The main client's files that its owned list names, by their listed names.
+std::vector<std::string> owned_main_files(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const std::string& name : read_owned(DataFolder(folder))) {
+    if (!check_file_name(name) || ascii_lower(name) == ascii_lower(kInstalledProgramName)) continue;
+    if (is_file(folder / path_from_text(name))) names.push_back(name);
+  }
+  return names;
 }
 
 void remove_owned_files(const std::filesystem::path& folder, std::vector<std::string>& removed) {
-  for (const std::string& name : read_owned(DataFolder(folder))) {
-    if (!check_file_name(name) || ascii_lower(name) == ascii_lower(kInstalledProgramName)) continue;
-    const auto path = folder / path_from_text(name);
-    if (is_file(path) && delete_file(path)) removed.push_back(name);
+  for (const std::string& name : owned_main_files(folder)) {
+    if (delete_file(folder / path_from_text(name))) removed.push_back(name);
   }
 }
 
@@ -66,16 +75,27 @@ bool is_real_folder(const std::filesystem::path& path) {
          std::filesystem::file_type::directory;
 }
 
+// The Unity client's files that its owned list names, as paths inside its folder.
+std::vector<std::string> owned_unity_files(const std::filesystem::path& unity) {
+  std::vector<std::string> paths;
+  if (!is_real_folder(unity)) return paths;
+  for (const std::string& owned : read_owned(DataFolder(unity))) {
+    if (check_tree_path(owned) && is_plain_file_inside(unity, path_from_text(owned))) {
+      paths.push_back(owned);
+    }
+  }
+  return paths;
+}
+
 // The Unity client's folder may hold the player's own files, so only what its own owned list
 // names goes, with its data folder and the folders that this leaves empty.
 void remove_unity_client(const std::filesystem::path& folder, std::vector<std::string>& removed) {
   const std::string name(kUnityFolderName);
   const auto unity = folder / name;
   if (!is_real_folder(unity)) return;
-  for (const std::string& owned : read_owned(DataFolder(unity))) {
-    if (!check_tree_path(owned)) continue;
+  for (const std::string& owned : owned_unity_files(unity)) {
     const auto relative = path_from_text(owned);
-    if (!is_plain_file_inside(unity, relative) || !delete_file(unity / relative)) continue;
+    if (!delete_file(unity / relative)) continue;
     removed.push_back(name + "/" + owned);
     remove_emptied_folders(unity, relative);
   }
@@ -83,8 +103,7 @@ void remove_unity_client(const std::filesystem::path& folder, std::vector<std::s
   if (is_real_folder(data) && !platform::remove_tree(data)) {
     removed.push_back(name + "/" + std::string(kDataFolderName) + "/");
   }
-  std::error_code error;
-  if (std::filesystem::remove(unity, error) && !error) removed.push_back(name + "/");
+  if (is_real_folder(unity) && !platform::delete_path(unity)) removed.push_back(name + "/");
 }
 
 void remove_config_files(const std::filesystem::path& folder, std::vector<std::string>& removed) {
@@ -158,6 +177,23 @@ Result<std::vector<platform::FolderLock>, UpdateError> lock_clients(
   return locks;
 }
 
+// The game's files the uninstall deletes one by one: a game still running, or another program,
+// may hold them.
+std::vector<FileToFree> files_to_remove(const std::filesystem::path& folder) {
+  std::vector<FileToFree> files;
+  for (const std::string& name : owned_main_files(folder)) {
+    files.push_back({folder / path_from_text(name), name});
+  }
+  const auto unity = folder / path_from_text(kUnityFolderName);
+  for (const std::string& owned : owned_unity_files(unity)) {
+    files.push_back({unity / path_from_text(owned), std::string(kUnityFolderName) + "/" + owned});
+  }
+  if (is_file(folder / path_from_text(kConfigFileName))) {
+    files.push_back({folder / path_from_text(kConfigFileName), std::string(kConfigFileName)});
+  }
+  return files;
+}
+
 UninstallResult refuse(UninstallRefusal refusal, const UninstallRequest& request,
                        const UninstallSystem& system) {
   if (system.err != nullptr) {
@@ -200,6 +236,14 @@ UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem
   {
     const auto locks = lock_clients(folder, request.lock_wait);
     if (!locks) return refuse(UninstallRefusal::Busy, request, system);
+    const std::vector<FileToFree> files = files_to_remove(folder);
+    if (auto free = check_nothing_held(files, {}, {}, system.held_files); !free) {
+      if (system.err != nullptr) {
+        *system.err << uninstall_held_text(free.error().path, free.error().holders, request.lang)
+                    << '\n';
+      }
+      return UninstallResult{1, {}};
+    }
     remove_owned_files(folder, removed);
     remove_launcher_folders(folder, removed);
     remove_unity_client(folder, removed);

@@ -11,6 +11,7 @@
 
 #include "common/environment.h"
 #include "common/kinds.h"
+#include "install/held_file_check.h"
 
 namespace quarnel {
 
@@ -23,6 +24,7 @@ struct UninstallSystem {
   std::function<void(const std::filesystem::path& program, const std::filesystem::path& folder)>
       leave_delayed_removal;
   Environment environment;  // for the shortcut folders and the registry
+  HeldFileProbe held_files = system_held_file_probe();
   std::ostream* out = nullptr;
   std::ostream* err = nullptr;
 };
@@ -45,7 +47,9 @@ struct UninstallResult {
 };
 
 // Refuses a folder that is not an installation. Otherwise asks once (unless assume_yes), waits
-// for any run that holds the game folder (refusing when it is still held after lock_wait), then
+// for any run that holds the game folder (refusing when it is still held after lock_wait), waits
+// for the files it removes that another program has open (refusing, with the first one still
+// held and its holders named, when the wait ends), then
 // removes the files the launcher installed (as owned.json names them), its data and update
 // folders, the Unity client's files (as its own owned.json names them) and its data folder,
 // launcher.json and its backup, both shortcuts and the registry entry, and leaves the delayed
