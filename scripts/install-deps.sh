@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the project needs on Debian 12, and only what is missing. Safe to run again.
 # With --windows it also installs what the Windows build and its tests need (MinGW-w64 and
-# Wine, which Debian installs outside PATH); the demo does without them.
+# Wine, which Debian installs outside PATH, and osslsigncode, which signs the Windows program);
+# the demo does without them.
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,8 @@ packages=(
 )
 command -v npm >/dev/null || packages+=(npm)
 if [ "${1:-}" = "--windows" ]; then
-  packages+=(g++-mingw-w64-x86-64 wine64 libgcrypt-mingw-w64-dev autoconf automake libtool)
+  packages+=(g++-mingw-w64-x86-64 wine64 libgcrypt-mingw-w64-dev autoconf automake libtool
+    osslsigncode)
 fi
 
 sudo_cmd=()
