@@ -10,11 +10,17 @@
 #     the curl of the Windows system folder.
 # A build is reused while its inputs are unchanged: the source packages' versions, the recipe
 # version below, the toolchain file and the compiler. Needs scripts/install-deps.sh --windows.
+# Builds that start together take turns (a lock in the cache folder): the first builds, the
+# others wait and reuse its prefix. A prefix is built beside its final place and renamed into it
+# once complete, so no one ever sees half of one, and a build that was killed leaves only a
+# folder that the next run removes.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 . "$root/scripts/lib/imgui_recipe.sh"
 toolchain="$root/cmake/mingw-w64.cmake"
 cache="${QUARNEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarnel-launcher}/windows-deps"
+# Absolute: the prefix is recorded in what is built, and its staging folder is made from it.
+cache=$(realpath -m -s "$cache")
 sources="$cache/sources"
 packages=(libsdl2 imgui curl libsodium)
 jobs=$(nproc)
@@ -61,8 +67,11 @@ cross_configure() {
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
 }
 
+# Every build below is configured for the prefix's final place ($prefix: SDL2's pkg-config file
+# and sdl2-config, libsodium's pkg-config and libtool files record it) and installed into
+# $stage, where that place lies below the building folder (DESTDIR).
 build_sdl2() {
-  local prefix=$1 work=$2
+  local work=$1
   log "SDL2"
   unpack libsdl2 "$work/sdl2"
   cross_configure "$work/sdl2" "$work/sdl2-build" "$prefix" \
@@ -70,13 +79,13 @@ build_sdl2() {
     -DSDL_AUDIO=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF \
     -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_VULKAN=OFF -DSDL_DIRECTX=OFF -DSDL_RENDER_D3D=OFF
   cmake --build "$work/sdl2-build" -j "$jobs" >/dev/null
-  cmake --install "$work/sdl2-build" >/dev/null
+  DESTDIR="$destdir" cmake --install "$work/sdl2-build" >/dev/null
 }
 
 build_stb() {
-  local prefix=$1 work=$2
+  local work=$1
   log "stb"
-  mkdir -p "$work/stb" "$prefix/include" "$prefix/lib"
+  mkdir -p "$work/stb" "$stage/include" "$stage/lib"
   cat >"$work/stb/stb.c" <<'EOF'
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
@@ -89,21 +98,21 @@ EOF
   mkdir -p "$work/stb/include"
   ln -sfn /usr/include/stb "$work/stb/include/stb"
   x86_64-w64-mingw32-gcc-posix -O2 -I"$work/stb/include" -c "$work/stb/stb.c" -o "$work/stb/stb.o"
-  x86_64-w64-mingw32-ar rcs "$prefix/lib/libstb.a" "$work/stb/stb.o"
-  rm -rf "$prefix/include/stb"
-  cp -r /usr/include/stb "$prefix/include/stb"
+  x86_64-w64-mingw32-ar rcs "$stage/lib/libstb.a" "$work/stb/stb.o"
+  rm -rf "$stage/include/stb"
+  cp -r /usr/include/stb "$stage/include/stb"
 }
 
 build_imgui() {
-  local prefix=$1 work=$2
+  local work=$1
   log "Dear ImGui"
   unpack imgui "$work/imgui"
-  build_imgui_library x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-ar "$work/imgui" "$prefix" \
-    "$work" "$jobs" -I"$prefix/include" -I"$prefix/include/SDL2"
+  build_imgui_library x86_64-w64-mingw32-g++-posix x86_64-w64-mingw32-ar "$work/imgui" "$stage" \
+    "$work" "$jobs" -I"$stage/include" -I"$stage/include/SDL2"
 }
 
 build_curl() {
-  local prefix=$1 work=$2
+  local work=$1
   log "curl"
   unpack curl "$work/curl"
   cross_configure "$work/curl" "$work/curl-build" "$prefix" \
@@ -112,12 +121,12 @@ build_curl() {
     -DUSE_LIBIDN2=OFF -DUSE_WIN32_IDN=OFF -DENABLE_MANUAL=OFF -DCURL_DISABLE_LDAP=ON \
     -DCMAKE_EXE_LINKER_FLAGS="-static"
   cmake --build "$work/curl-build" -j "$jobs" --target curl >/dev/null
-  mkdir -p "$prefix/bin"
-  cp "$work/curl-build/src/curl.exe" "$prefix/bin/curl.exe"
+  mkdir -p "$stage/bin"
+  cp "$work/curl-build/src/curl.exe" "$stage/bin/curl.exe"
 }
 
 build_sodium() {
-  local prefix=$1 work=$2
+  local work=$1
   log "libsodium"
   unpack libsodium "$work/sodium"
   # Debian's source has no configure script: autoreconf makes it (its autogen.sh would fetch
@@ -126,13 +135,27 @@ build_sodium() {
   (cd "$work/sodium" && autoreconf -fi >/dev/null 2>&1 &&
     ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
       --disable-ssp --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix >/dev/null &&
-    make -j "$jobs" >/dev/null && make install >/dev/null)
+    make -j "$jobs" >/dev/null && make install DESTDIR="$destdir" >/dev/null)
 }
 
-work=
+# take_lock: holds $cache/lock until the script ends, waiting for a build that holds it. The
+# programs a build starts inherit it, so a killed build's leftovers keep it until they end.
+take_lock() {
+  mkdir -p "$cache"
+  exec {lock}>"$cache/lock"
+  if ! flock -n "$lock"; then
+    log "waiting for another build of these libraries to finish (it holds $cache/lock)"
+    flock "$lock"
+  fi
+}
+
+prefix='' destdir='' stage=''
 main() {
+  take_lock
   fetch_sources
-  local key prefix
+  # What a killed build left; no other build runs while the lock is held.
+  find "$cache" -maxdepth 1 \( -name 'prefix-*.building.*' -o -name 'work.*' \) -exec rm -rf {} +
+  local key
   key=$(inputs_key)
   prefix="$cache/prefix-$key"
   if [ -f "$prefix/complete" ]; then
@@ -140,18 +163,24 @@ main() {
     return
   fi
   log "building into $prefix (once per change of inputs; several minutes)"
+  # A prefix without its mark is what an earlier version of this script left half-built.
   rm -rf "$prefix"
+  destdir=$(mktemp -d "$prefix.building.XXXX")
+  trap 'rm -rf "$destdir"' EXIT
+  stage=$destdir$prefix
+  local work=$destdir/work
+  mkdir -p "$stage" "$work"
+  build_sdl2 "$work"
+  build_stb "$work"
+  build_imgui "$work"
+  build_curl "$work"
+  build_sodium "$work"
+  touch "$stage/complete"
+  mv -T "$stage" "$prefix"
+  rm -rf "$destdir"
+  trap - EXIT
   # Earlier builds are of other inputs and are not used again.
-  find "$cache" -maxdepth 1 -name 'prefix-*' -exec rm -rf {} +
-  work=$(mktemp -d "$cache/work.XXXXXX")
-  trap 'rm -rf "$work"' EXIT
-  mkdir -p "$prefix"
-  build_sdl2 "$prefix" "$work"
-  build_stb "$prefix" "$work"
-  build_imgui "$prefix" "$work"
-  build_curl "$prefix" "$work"
-  build_sodium "$prefix" "$work"
-  touch "$prefix/complete"
+  find "$cache" -maxdepth 1 -name 'prefix-*' ! -name "prefix-$key" -exec rm -rf {} +
   echo "$prefix"
 }
 
