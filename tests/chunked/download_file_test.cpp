@@ -275,6 +275,28 @@ TEST(PieceDownload, AServerThatIgnoresRangesGivesTheFileWhole) {
   EXPECT_FALSE(std::filesystem::exists(f.stage() / (entry.sha256 + ".chunks")));
 }
 
+// The whole answers of such a server are checked piece by piece as they pass: a piece that came
+// right is kept, so a flipped byte costs only its own piece in the next answer, whatever that
+// answer damages among the pieces already kept.
+TEST(PieceDownload, WholeAnswersKeepEveryPieceThatCameRight) {
+  Fixture f;
+  const std::string content = pattern(4 * kMiB);
+  const FileEntry entry = pieced_entry("big.pak", content, kMiB);
+  f.serve(entry, content);
+  f.transport.fail_ranges_with({"the server sent the whole file instead of the range", 200, true});
+  std::size_t answers = 0;
+  f.transport.set_tamper([&](const FakeTransport::Call& call, std::string bytes) {
+    if (call.operation != "stream_file") return bytes;
+    // The first answer damages the third piece, the second the first one.
+    const std::uint64_t flip = ++answers == 1 ? 2 * kMiB + 5 : 5;
+    if (call.start <= flip && flip - call.start < bytes.size()) bytes[flip - call.start] ^= 1;
+    return bytes;
+  });
+  ASSERT_TRUE(f.download(entry));
+  EXPECT_EQ(f.folder.read(".quarnel_launcher/stage/" + entry.sha256), content);
+  EXPECT_EQ(f.transport.count("stream_file"), 2u);
+}
+
 TEST(PieceDownload, AssemblyFailuresCarryTheSystemsOwnText) {
   const std::string content = pattern(2 * kMiB);
   const FileEntry entry = pieced_entry("big.pak", content, kMiB);

@@ -41,10 +41,10 @@ struct HostileServer {
   }
 
   Result<void, UpdateError> download(const FileEntry& entry, TransferPace pace,
-                                     std::uint32_t retries = 5) {
+                                     std::uint32_t retries = 5, std::uint32_t workers = 4) {
     CurlTransport transport(pace);
     const DownloadContext context{transport,
-                                  DownloadOptions{retries, 1, 4},
+                                  DownloadOptions{retries, 1, workers},
                                   server->url("/live/manifest.json"),
                                   DataFolder(game.path()),
                                   0,
@@ -60,7 +60,7 @@ struct HostileServer {
   std::unique_ptr<DevServer> server;
 };
 
-TEST(HostileServer, AFloodEndsInADownloadErrorWithNothingLeftBehind) {
+TEST(HostileServer, AFloodEndsInADownloadErrorWithNothingPastTheFileLeftBehind) {
   const std::string content = pattern(5000);
   for (const std::optional<std::uint64_t> chunk : {std::optional<std::uint64_t>(), {2048}}) {
     HostileServer server(content, "flood 1000000000");
@@ -68,7 +68,11 @@ TEST(HostileServer, AFloodEndsInADownloadErrorWithNothingLeftBehind) {
     ASSERT_FALSE(result);
     EXPECT_EQ(result.error(),
               UpdateError::download("data.pack", "the server sent more than 5000 bytes"));
-    EXPECT_FALSE(std::filesystem::exists(server.stage() / (sha256_hex(content) + ".part")));
+    // What stays for the next run never holds more than the file.
+    std::error_code missing;
+    const auto left =
+        std::filesystem::file_size(server.stage() / (sha256_hex(content) + ".part"), missing);
+    EXPECT_LE(missing ? 0 : left, content.size());
   }
 }
 
@@ -84,6 +88,21 @@ TEST(HostileServer, ATrickleEndsEachAttemptAtItsTimeLimit) {
       << result.error().text;
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
   EXPECT_EQ(server.server->requests(server.path).value(), 2u);
+}
+
+// One wrong answer among many ranges costs that range: it is asked for again alone, the rest go
+// on, and nothing verified is fetched twice. One worker, so that the first request is the first
+// piece's.
+TEST(HostileServer, OneBadRangeAnswerCostsOnlyThatPiece) {
+  const std::string content = pattern(48 * 1024);
+  for (const char* fault : {"corrupt 100 first 1", "cut 500 first 1", "status 500 first 1"}) {
+    SCOPED_TRACE(fault);
+    HostileServer server(content, fault);
+    ASSERT_TRUE(server.download(listed(content, 4096), TransferPace{}, 5, 1));
+    EXPECT_EQ(server.game.read(".quarnel_launcher/stage/" + sha256_hex(content)), content);
+    // Twelve pieces, and the first once more.
+    EXPECT_EQ(server.server->requests(server.path).value(), 13u);
+  }
 }
 
 TEST(HostileServer, AServerThatIgnoresRangesStillDeliversTheFile) {

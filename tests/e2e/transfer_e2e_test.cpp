@@ -64,8 +64,10 @@ TEST(TransferEndToEnd, AnEmptyFileAndAServerThatIgnoresRangesStillInstall) {
   EXPECT_EQ(read_text(world.game.path() / "level.pack"), level);
   EXPECT_TRUE(std::filesystem::is_regular_file(world.game.path() / "empty.pack"));
   EXPECT_EQ(std::filesystem::file_size(world.game.path() / "empty.pack"), 0u);
-  // Each range asked for at most once before the file came whole; no retry of a range.
-  EXPECT_LE(world.requests(native_path(level)), 5u);
+  // A range answered too long may be one bad answer, so it is asked for again alone before the
+  // file is taken whole: four streams, at most five single ranges (the second long answer of the
+  // file settles it), then the whole file.
+  EXPECT_LE(world.requests(native_path(level)), 10u);
 }
 
 TEST(TransferEndToEnd, NoCurlOutlivesAKilledLauncher) {

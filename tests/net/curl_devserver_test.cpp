@@ -289,9 +289,10 @@ TEST_F(CurlAgainstServer, AStreamOfRangesEndsAtAnAnswerCutRefusedOrWhole) {
       {"/streamcut.bin", {{0, kMiB}, {kMiB, 2 * kMiB}}, {}, "curl 18: ", false},
       // The server's copy is one byte short: its last byte is refused, and nothing follows.
       {"/short.bin", {{0, kMiB}, {size - 1, size}, {kMiB, 2 * kMiB}}, {0}, "curl 22: ", false},
-      // The whole file without a length: more than the first range holds.
-      {"/whole.bin", {{1000, 2000}, {3000, 4000}}, {}, "the answer to bytes 1000-1999", true},
-      {"/flood.bin", {{0, 2000}, {2000, 5000}}, {}, "the answer to bytes 0-1999", true},
+      // The whole file without a length: more than the first range holds, which one bad answer
+      // may look like too, so the stream alone does not conclude that ranges are ignored.
+      {"/whole.bin", {{1000, 2000}, {3000, 4000}}, {}, "the answer to bytes 1000-1999", false},
+      {"/flood.bin", {{0, 2000}, {2000, 5000}}, {}, "the answer to bytes 0-1999", false},
   };
   for (const auto& c : cases) {
     const Streamed streamed = stream(transport_, url(c.path), c.ranges);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <deque>
@@ -34,6 +35,8 @@ struct SharedState {
 
   std::atomic<bool> stop{false};
   std::atomic<bool> ranges_ignored{false};
+  // Single ranges answered with more than they hold, in all threads.
+  std::atomic<std::uint32_t> long_answers{0};
   // A piece of the installed file was taken on the word of its recorded hash, unread.
   std::atomic<bool> taken_on_trust{false};
   std::vector<std::atomic<std::uint64_t>> progress;
@@ -59,12 +62,6 @@ struct SharedState {
     std::uint64_t sum = 0;
     for (const auto& bytes : progress) sum += bytes.load(std::memory_order_relaxed);
     return sum;
-  }
-  // The bytes from the file's start that are verified without a gap.
-  std::uint64_t verified_prefix(const std::vector<std::uint64_t>& lengths) const {
-    std::uint64_t bytes = 0;
-    for (std::size_t i = 0; i < lengths.size() && verified[i]; ++i) bytes += lengths[i];
-    return bytes;
   }
 };
 
@@ -210,7 +207,7 @@ Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece, s
   const DownloadContext& context = job.context;
   const std::string& path = job.entry.path;
   for (std::uint32_t attempt = first; attempt <= context.options.retries; ++attempt) {
-    if (!pause_before(context, attempt)) break;
+    if (job.shared.ranges_ignored || !pause_before(context, attempt)) break;
     PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
                    PieceFill::Write::yes);
     const auto fetched = context.transport.stream_range(
@@ -221,8 +218,11 @@ Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece, s
     }
     if (!fetched) {
       last_error = UpdateError::download(path, fetched.error().message);
-      // No retry makes such a server send a range; the file is taken whole instead.
-      if (fetched.error().range_ignored) {
+      // No retry makes a server that ignores ranges send one; the file is taken whole instead.
+      // An answer too long to be the range may be the whole file or one bad answer: a second
+      // one for the file settles it.
+      if (fetched.error().range_ignored &&
+          (fetched.error().http_status == 200 || job.shared.long_answers.fetch_add(1) > 0)) {
         job.shared.ranges_ignored = true;
         break;
       }
@@ -441,16 +441,111 @@ void run_piece_threads(const PieceJob& job, std::size_t piece_count) {
   }
 }
 
-// The whole-file way for a server that answers ranges with the whole file. The verified start
-// of the file is kept for it to resume; the rest of the assembly is of no use to it.
-Result<void, UpdateError> download_whole_instead(const DownloadContext& context,
-                                                 const FileEntry& entry, const StagePaths& paths,
-                                                 platform::PositionalFile& target,
-                                                 std::uint64_t verified_prefix) {
-  const bool kept = !target.resize(verified_prefix) && !target.close();
-  if (!kept) remove_quietly(paths.whole_part);
-  static_cast<void>(platform::remove_tree(paths.piece_folder));
-  return download_whole(context, entry, paths);
+// Splits one whole-file answer into the pieces as it passes: a piece verified before is passed
+// over (its bytes are in place already), any other is written, checked and recorded on its own,
+// so nothing verified is thrown away and a damaged piece costs only itself.
+class WholeAnswerSplitter {
+ public:
+  WholeAnswerSplitter(const PieceJob& job, const std::vector<std::uint64_t>& lengths)
+      : job_(job), lengths_(lengths) {}
+  ~WholeAnswerSplitter() { drop_unfinished(); }
+  WholeAnswerSplitter(const WholeAnswerSplitter&) = delete;
+  WholeAnswerSplitter& operator=(const WholeAnswerSplitter&) = delete;
+
+  void take(std::string_view bytes) {
+    while (!bytes.empty() && index_ < lengths_.size() && !error_) {
+      const std::uint64_t left = lengths_[index_] - taken_;
+      const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(left, bytes.size()));
+      if (!job_.shared.verified[index_]) fill().take(bytes.substr(0, count));
+      bytes.remove_prefix(count);
+      taken_ += count;
+      if (taken_ == lengths_[index_]) end_piece();
+    }
+  }
+  // Whether a piece came wrong in this answer.
+  bool damaged() const { return damaged_; }
+  // A write or record that failed: the disk's error, which ends the download.
+  std::optional<UpdateError> error() const { return error_; }
+
+ private:
+  PieceFill& fill() {
+    if (!fill_) {
+      piece_.emplace(piece_at(job_.entry, index_));
+      fill_.emplace(job_.target, *piece_, job_.whole, job_.shared.progress[index_],
+                    PieceFill::Write::yes);
+    }
+    return *fill_;
+  }
+  void end_piece() {
+    if (fill_) {
+      if (const std::error_code write_failure = fill_->write_error()) {
+        error_ = UpdateError::disk(job_.entry.path + ": " + system_text(write_failure));
+      } else if (!fill_->verified()) {
+        damaged_ = true;
+        job_.shared.progress[index_] = 0;
+      } else if (const std::error_code failure = record_piece(job_.paths, index_, piece_->sha256)) {
+        error_ = UpdateError::disk("stage: " + system_text(failure));
+      } else {
+        fill_->hand_over();
+        job_.shared.verified[index_] = true;
+      }
+      fill_.reset();
+    }
+    ++index_;
+    taken_ = 0;
+  }
+  void drop_unfinished() {
+    if (fill_) job_.shared.progress[index_] = 0;
+    fill_.reset();
+  }
+
+  const PieceJob& job_;
+  const std::vector<std::uint64_t>& lengths_;
+  std::size_t index_ = 0;
+  std::uint64_t taken_ = 0;
+  std::optional<Piece> piece_;
+  std::optional<PieceFill> fill_;
+  bool damaged_ = false;
+  std::optional<UpdateError> error_;
+};
+
+bool all_verified(const SharedState& shared) {
+  return std::all_of(shared.verified.begin(), shared.verified.end(),
+                     [](const std::atomic<bool>& verified) { return verified.load(); });
+}
+
+// The whole-file way for a server that answers ranges with the whole file: whole answers, each
+// split into the pieces, until every piece is verified.
+Result<void, UpdateError> fill_from_whole_answers(const PieceJob& job,
+                                                  const std::vector<std::uint64_t>& lengths) {
+  const DownloadContext& context = job.context;
+  UpdateError last_error =
+      UpdateError::download(job.entry.path, "the server sent the whole file instead of the range");
+  for (std::uint32_t attempt = 0; attempt <= context.options.retries; ++attempt) {
+    if (all_verified(job.shared)) return {};
+    if (!pause_before(context, attempt)) break;
+    WholeAnswerSplitter splitter(job, lengths);
+    auto last_report = std::chrono::steady_clock::now();
+    const auto fetched = context.transport.stream_file(
+        job.url, 0, job.entry.size,
+        [&](std::string_view bytes) {
+          splitter.take(bytes);
+          if (const auto now = std::chrono::steady_clock::now();
+              now - last_report >= kDisplayInterval) {
+            last_report = now;
+            report_bytes(context, context.done_before + job.shared.progress_sum());
+          }
+        },
+        context.stop);
+    if (auto failure = splitter.error()) return fail(std::move(*failure));
+    if (!fetched) {
+      last_error = UpdateError::download(job.entry.path, fetched.error().message);
+    } else if (splitter.damaged()) {
+      last_error = UpdateError::corrupt(job.entry.path);
+    }
+  }
+  if (all_verified(job.shared)) return {};
+  return fail(std::move(last_error));
 }
 
 }  // namespace
@@ -481,10 +576,12 @@ Result<void, UpdateError> download_pieces(const DownloadContext& context, const 
   run_piece_threads(job, lengths.size());
 
   if (shared.ranges_ignored) {
-    return download_whole_instead(context, entry, paths, *target, shared.verified_prefix(lengths));
+    // Verified pieces and their record stay, whatever the whole answers bring.
+    if (auto filled = fill_from_whole_answers(job, lengths); !filled) return filled;
+  } else if (shared.first_error) {
+    // Verified pieces and their record stay for the next run.
+    return fail(std::move(*shared.first_error));
   }
-  // Verified pieces and their record stay for the next run.
-  if (shared.first_error) return fail(std::move(*shared.first_error));
   auto digest = whole.finish();
   if (!digest) return disk_error(digest.error());
   if (const std::error_code failure = target->resize(entry.size)) return disk_error(failure);

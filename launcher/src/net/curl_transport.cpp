@@ -227,8 +227,8 @@ Result<void, TransferError> CurlTransport::do_stream_range(const std::string& ur
 
   const auto written_status = split_written_status(splitter.tail()).written_status;
   if (written_status == kWholeFileStatus) {
-    return fail(
-        TransferError{"the server sent the whole file instead of the range", std::nullopt, true});
+    return fail(TransferError{"the server sent the whole file instead of the range",
+                              kWholeFileStatus, true});
   }
   if (splitter.overflowed()) return fail(oversized(end - start, true));
   if (child->exit_code() != 0) {

@@ -79,7 +79,7 @@ Result<void, TransferError> range_stream_result(const RangeStreamSplitter& split
                                                 std::string_view errors) {
   using State = RangeStreamSplitter::State;
   const auto whole = [] {
-    return TransferError{"the server sent the whole file instead of the range", std::nullopt, true};
+    return TransferError{"the server sent the whole file instead of the range", 200, true};
   };
   switch (splitter.state()) {
     case State::all_done:
@@ -88,13 +88,13 @@ Result<void, TransferError> range_stream_result(const RangeStreamSplitter& split
     case State::whole_answer:
       return fail(whole());
     case State::out_of_step: {
-      // Most likely the whole file without a length, as a server that ignores ranges sends it:
-      // more bytes than the range holds, like an oversized single range.
+      // One answer of the wrong length (a proxy or an edge that cut or padded it) or the whole
+      // file of a server that ignores ranges: the range alone, asked again, tells which.
       const ByteRange& range = ranges[splitter.current()];
       return fail(TransferError{"the answer to bytes " + std::to_string(range.start) + "-" +
                                     std::to_string(range.end - 1) + " did not end after " +
                                     std::to_string(range.end - range.start) + " bytes",
-                                std::nullopt, true});
+                                std::nullopt});
     }
     case State::running:
       break;

@@ -58,7 +58,7 @@ class RangeStreamSplitter {
 
 // The outcome of a finished stream given curl's exit code and standard error: success when
 // every range came whole or the sink stopped it; otherwise the failure of the current range,
-// marked range_ignored when the server answered with the whole file or out of step.
+// marked range_ignored (with status 200) only when the server said it sent the whole file.
 Result<void, TransferError> range_stream_result(const RangeStreamSplitter& splitter,
                                                 const std::vector<ByteRange>& ranges, int exit_code,
                                                 std::string_view errors);

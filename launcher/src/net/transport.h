@@ -17,8 +17,9 @@ namespace quarnel {
 struct TransferError {
   std::string message;
   std::optional<std::uint16_t> http_status;
-  // A range request was answered with the whole file (status 200) or with more bytes than the
-  // range holds: the server does not honour ranges, so asking again cannot help.
+  // A range request was answered with the whole file (http_status 200: the server does not
+  // honour ranges, so asking again cannot help) or with more bytes than the range holds (no
+  // status known: the whole file, or one bad answer).
   bool range_ignored = false;
   // The transfer was cut short because a stop was requested.
   bool stopped = false;
