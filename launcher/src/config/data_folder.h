@@ -35,6 +35,8 @@ class DataFolder {
   std::filesystem::path stage() const { return path_ / "stage"; }
   // The previous files set aside during one swap.
   std::filesystem::path backup() const { return path_ / "backup"; }
+  // Folders of settled runs (a backup, a stage) that are being deleted off the run's path.
+  std::filesystem::path discarded() const { return path_ / "discarded"; }
   // The last news feed received.
   std::filesystem::path feed() const { return path_ / "feed.json"; }
 

@@ -8,6 +8,7 @@
 #include "common/file_text.h"
 #include "common/text.h"
 #include "config/data_folder.h"
+#include "install/discard_folder.h"
 #include "install/folder_entry.h"
 #include "install/held_file_check.h"
 #include "install/journal.h"
@@ -159,8 +160,9 @@ std::vector<FileToFree> files_to_set_aside(const fs::path& client_folder,
 
 void discard_journal_and_backup(const SwapFolders& folders) {
   static_cast<void>(platform::delete_path(folders.data.journal()));
-  // Without the journal a leftover backup is only clutter, cleared by the next swap.
-  static_cast<void>(platform::remove_tree(folders.backup));
+  // Without the journal the backup is only clutter: it goes off the path to the game (deleting
+  // a large file takes long on some disks), and whatever stays is cleared by the next swap.
+  discard_folder(folders.data, folders.backup);
 }
 
 }  // namespace

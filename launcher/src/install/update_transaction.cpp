@@ -8,6 +8,7 @@
 #include "common/file_text.h"
 #include "common/text.h"
 #include "config/data_folder.h"
+#include "install/discard_folder.h"
 #include "install/free_space.h"
 #include "install/hash_cache.h"
 #include "install/install_state.h"
@@ -97,6 +98,7 @@ Result<void, UpdateError> Run::prepare_folders() {
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
   // The journal is settled, so a backup that stays only takes space; the next run tries again.
   static_cast<void>(platform::remove_tree(data_.backup()));
+  clear_discarded(data_);
   return {};
 }
 
@@ -253,8 +255,8 @@ Result<UpdateOutcome, UpdateError> Run::update() {
     outcome.launcher_staged = true;
     send_status(RunStatus::LauncherReady);
   }
-  // A stage that stays only takes space; the next run reuses or clears it.
-  static_cast<void>(platform::remove_tree(stage_));
+  // A stage that stays only takes space; it goes off the path to the game.
+  discard_folder(data_, stage_);
   send_status(!outcome.installed.empty() || outcome.launcher_staged ? RunStatus::UpdateInstalled
                                                                     : RunStatus::UpToDate);
   return outcome;
