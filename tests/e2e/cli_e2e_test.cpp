@@ -116,6 +116,19 @@ TEST_F(CliEndToEnd, ConfigurationErrorsNeverStartTheGame) {
             "Unity client address (unity_manifest))\n");
 }
 
+// The folder is refused before anything is read, and in the language the line asks for even
+// where "--lang" comes after it.
+TEST_F(CliEndToEnd, ARefusedFolderIsReportedInTheLanguageOfTheCommandLine) {
+  const ScopedVariables portuguese(
+      {{"QUARNEL_LANG", "pt"}, {"LC_ALL", std::nullopt}, {"LANG", std::nullopt}});
+  const RunResult refused = world.launch({"--cli", "--dir", "games\nVormi", "--lang", "en"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "quarnel-launcher: argument 3 names a folder with a control character (such as a "
+            "line break)\n");
+}
+
 TEST_F(CliEndToEnd, PiecesSurviveFaultsAndResumeWithoutRefetching) {
   const std::string level = big_file(3 * 1048576 + 17, 3);
   world.publish(world.make_source("v1", {{"level.pack", level}}), "live",

@@ -35,6 +35,11 @@ ClientKind choose_client(const StartOptions& options, const LauncherConfig& conf
   return ClientKind::main;
 }
 
+// "--lang" when the command line has it, else the environment's.
+Lang settled_language(std::optional<Lang> asked, const EntryContext& context) {
+  return asked.value_or(language_from_environment(context.environment));
+}
+
 int run_modes(EntryContext& context, const Modes& modes, const StartOptions& options, Lang lang) {
   std::ostream& err = context.err;
   const std::filesystem::path program =
@@ -115,20 +120,16 @@ int run_entry(EntryContext& context, const Modes& modes) {
     return 2;
   }
   if (const auto* bad = std::get_if<BadArgument>(&parsed)) {
-    context.err << invalid_argument_text(bad->index, language_from_environment(context.environment))
-                << '\n';
+    context.err << invalid_argument_text(bad->index, settled_language(bad->lang, context)) << '\n';
     return 1;
   }
   if (const auto* bad = std::get_if<BadFolder>(&parsed)) {
-    context.err << control_character_folder_text(bad->index,
-                                                 language_from_environment(context.environment))
+    context.err << control_character_folder_text(bad->index, settled_language(bad->lang, context))
                 << '\n';
     return 1;
   }
   const StartOptions& options = std::get<StartOptions>(parsed);
-
-  const Lang lang = options.lang.value_or(language_from_environment(context.environment));
-  return run_modes(context, modes, options, lang);
+  return run_modes(context, modes, options, settled_language(options.lang, context));
 }
 
 }  // namespace quarnel
