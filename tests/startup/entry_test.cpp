@@ -97,6 +97,16 @@ TEST(Entry, CliWithoutConfigFailsWithTheConfigText) {
   EXPECT_TRUE(pt.err.str().starts_with("Configuração do launcher inválida (launcher.json)."));
 }
 
+TEST(Entry, AnOversizedConfigIsAConfigErrorNamingTheBound) {
+  Harness h;
+  h.folder.write("launcher.json", kValidConfig + std::string(1048576, ' '));
+  EXPECT_EQ(h.run({"--cli", "--lang", "en"}), 1);
+  EXPECT_EQ(h.err.str(),
+            "The launcher settings (launcher.json) are invalid. Download the game again from the "
+            "website. (launcher.json is larger than 1 MiB)\n");
+  EXPECT_FALSE(h.request);
+}
+
 TEST(Entry, DirWithoutConfigIsAConfigErrorNotTheWizard) {
   Harness h;
   EXPECT_EQ(h.run({"--dir", h.folder.path().string()}), 1);

@@ -52,6 +52,12 @@ TEST(ErrorText, EveryKindInBothLanguages) {
        "(manifest)",
        "The launcher settings (launcher.json) are invalid. Download the game again from the "
        "website. (manifest)"},
+      // What the launcher found itself is said in the player's language.
+      {UpdateError::config_too_large(1048576),
+       "Configuração do launcher inválida (launcher.json). Baixe o jogo de novo no site. (o "
+       "launcher.json tem mais de 1 MiB)",
+       "The launcher settings (launcher.json) are invalid. Download the game again from the "
+       "website. (launcher.json is larger than 1 MiB)"},
       {UpdateError::game_missing("Vormi.exe"),
        "O programa do jogo (Vormi.exe) não está na pasta. Atualize ou baixe o jogo de novo.",
        "The game program (Vormi.exe) is not in the folder. Update or download the game again."},

@@ -1,7 +1,7 @@
 #include "startup/entry.h"
 
-#include "common/file_text.h"
 #include "common/path_text.h"
+#include "config/config_file.h"
 #include "config/user_settings.h"
 #include "startup/start_options.h"
 #include "text/error_text.h"
@@ -16,11 +16,8 @@ int not_available(std::ostream& err, const char* mode) {
 }
 
 Result<LauncherConfig, UpdateError> load_config(const std::filesystem::path& folder) {
-  const auto text = read_file_text(folder / kConfigFileName);
-  if (!text) {
-    return fail(
-        UpdateError::config(std::string(kConfigFileName) + ": " + system_text(text.error())));
-  }
+  const auto text = read_config_file(folder);
+  if (!text) return fail(text.error());
   return parse_config(*text, folder);
 }
 
