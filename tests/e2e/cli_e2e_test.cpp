@@ -97,6 +97,30 @@ TEST_F(CliEndToEnd, ServerDownOr404StillStartsTheInstalledGame) {
   EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
 }
 
+// Announced by its length or only counted as it arrives, a manifest past 4 MiB is named for
+// what it is, and the installed game still starts.
+TEST_F(CliEndToEnd, AManifestPastItsBoundIsReportedAsTooLarge) {
+  install_first_release();
+  ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
+  world.root.write("updates/live/manifest.json", std::string(4194305, ' '));
+  for (const std::string faults : {"", "/updates/live/manifest.json whole\n"}) {
+    world.serve(faults);
+    forget_report();
+    const RunResult english = world.launch({"--cli", "--lang", "en"});
+    EXPECT_EQ(english.exit_code, 1) << faults;
+    EXPECT_EQ(english.err,
+              "The update list is invalid. Nothing was installed. (the update list is larger than "
+              "4 MiB)\n")
+        << faults;
+    EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
+    const RunResult portuguese = world.launch({"--cli", "--no-start", "--lang", "pt"});
+    EXPECT_EQ(portuguese.err,
+              "A lista de atualização é inválida. Nada foi instalado. (a lista de atualização tem "
+              "mais de 4 MiB)\n")
+        << faults;
+  }
+}
+
 TEST_F(CliEndToEnd, ConfigurationErrorsNeverStartTheGame) {
   install_first_release();
   world.game.write("launcher.json", R"({"manifest":"ftp://example/m.json"})");

@@ -27,6 +27,14 @@ std::string pattern(std::size_t size, unsigned seed) {
   return bytes;
 }
 
+// The failure of a transfer that brought more than `bytes` bytes.
+TransferError past_bound(std::uint64_t bytes, bool range_ignored) {
+  TransferError error{"the server sent more than " + std::to_string(bytes) + " bytes", std::nullopt,
+                      range_ignored};
+  error.too_large = true;
+  return error;
+}
+
 class CurlAgainstServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -101,11 +109,13 @@ TEST_F(CurlAgainstServer, LimitsEndTheTransferWithoutAStatus) {
   ASSERT_FALSE(too_big.has_value());
   EXPECT_TRUE(too_big.error().message.starts_with("curl 63: ")) << too_big.error().message;
   EXPECT_EQ(too_big.error().http_status, std::nullopt);
+  EXPECT_TRUE(too_big.error().too_large);
 
   const auto too_slow = transport_.fetch_limited(url("/slow.json"), 1, 1000);
   ASSERT_FALSE(too_slow.has_value());
   EXPECT_TRUE(too_slow.error().message.starts_with("curl 28: ")) << too_slow.error().message;
   EXPECT_EQ(too_slow.error().http_status, std::nullopt);
+  EXPECT_FALSE(too_slow.error().too_large);
 }
 
 TEST_F(CurlAgainstServer, AFetchedBodyWithoutALengthIsCutAtItsLimit) {
@@ -113,9 +123,7 @@ TEST_F(CurlAgainstServer, AFetchedBodyWithoutALengthIsCutAtItsLimit) {
   for (std::uint64_t limit : {std::uint64_t{5000}, std::uint64_t{5001}}) {
     const auto flood = transport_.fetch_limited(url("/flood.bin"), 30, limit);
     ASSERT_FALSE(flood.has_value());
-    EXPECT_EQ(flood.error(),
-              (TransferError{"the server sent more than " + std::to_string(limit) + " bytes",
-                             std::nullopt, false}));
+    EXPECT_EQ(flood.error(), past_bound(limit, false));
   }
   // The same body within the limit arrives whole.
   EXPECT_EQ(transport_.fetch_limited(url("/whole.bin"), 30, file("whole.bin").size()).value(),
@@ -379,8 +387,7 @@ TEST_F(CurlAgainstServer, NoDownloadGrowsPastItsExpectedSize) {
   // A body without a length is stopped by the launcher's own watch of the file.
   const auto flood = transport_.download(url("/flood.bin"), work_.path() / "f.part", 5000, nullptr);
   ASSERT_FALSE(flood.has_value());
-  EXPECT_EQ(flood.error(),
-            (TransferError{"the server sent more than 5000 bytes", std::nullopt, false}));
+  EXPECT_EQ(flood.error(), past_bound(5000, false));
   EXPECT_FALSE(std::filesystem::exists(work_.path() / "f.part"));
 }
 

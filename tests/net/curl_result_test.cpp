@@ -63,6 +63,13 @@ TEST(CurlResult, FailureMessageCarriesTheCodeAndTrimmedErrors) {
             (TransferError{"curl 22: bad \xef\xbf\xbd", 404}));
 }
 
+TEST(CurlResult, OnlyABodyRefusedByItsLengthIsTooLarge) {
+  EXPECT_TRUE(curl_failure(63, std::nullopt, "curl: (63) Maximum file size exceeded").too_large);
+  for (const int other : {0, 1, 22, 28, 56}) {
+    EXPECT_FALSE(curl_failure(other, std::nullopt, "").too_large) << other;
+  }
+}
+
 TEST(CurlResult, CurlsOwnPrefixIsNotRepeated) {
   const struct {
     std::string errors, message;

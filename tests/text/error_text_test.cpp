@@ -53,6 +53,11 @@ TEST(ErrorText, EveryKindInBothLanguages) {
        "The launcher settings (launcher.json) are invalid. Download the game again from the "
        "website. (manifest)"},
       // What the launcher found itself is said in the player's language.
+      {UpdateError::list_too_large(4194304),
+       "A lista de atualização é inválida. Nada foi instalado. (a lista de atualização tem mais "
+       "de 4 MiB)",
+       "The update list is invalid. Nothing was installed. (the update list is larger than 4 "
+       "MiB)"},
       {UpdateError::config_too_large(1048576),
        "Configuração do launcher inválida (launcher.json). Baixe o jogo de novo no site. (o "
        "launcher.json tem mais de 1 MiB)",

@@ -35,6 +35,7 @@ struct UpdateError {
     file_held,         // another program keeps a file open that the swap must move
     data_folder_gone,  // the launcher's data folder was deleted under the run
     config_too_large,  // launcher.json is larger than `first` bytes
+    list_too_large,    // the manifest is larger than `first` bytes
   };
 
   Kind kind = Kind::Network;
@@ -56,6 +57,10 @@ struct UpdateError {
   static UpdateError not_published() { return of(Kind::NotPublished); }
   static UpdateError bad_signature() { return of(Kind::BadSignature); }
   static UpdateError bad_list(std::string detail) { return with_text(Kind::BadList, detail); }
+  // A manifest larger than the `bound` bytes the launcher fetches; none of it is used.
+  static UpdateError list_too_large(std::uint64_t bound) {
+    return with_numbers(Kind::BadList, bound, 0).because(Cause::list_too_large);
+  }
   static UpdateError older(std::uint64_t server, std::uint64_t installed) {
     return with_numbers(Kind::Older, server, installed);
   }

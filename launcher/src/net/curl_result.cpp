@@ -7,6 +7,8 @@ namespace quarnel {
 namespace {
 
 constexpr int kHttpErrorExit = 22;
+// curl refused a body whose announced length is past --max-filesize.
+constexpr int kTooLargeExit = 63;
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
@@ -61,9 +63,11 @@ std::optional<std::uint16_t> failure_status(int exit_code,
 TransferError curl_failure(int exit_code, std::optional<std::uint16_t> written_status,
                            std::string_view errors) {
   const std::string text = encode_utf8(decode_utf8_lossy(errors));
-  return TransferError{
+  TransferError error{
       "curl " + std::to_string(exit_code) + ": " + std::string(without_own_prefix(trim(text))),
       failure_status(exit_code, written_status, errors)};
+  error.too_large = exit_code == kTooLargeExit;
+  return error;
 }
 
 }  // namespace quarnel

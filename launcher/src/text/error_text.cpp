@@ -18,6 +18,8 @@ std::string portuguese_detail(const UpdateError& e) {
   switch (e.cause) {
     case Cause::config_too_large:
       return "o launcher.json tem mais de " + mebibytes(e.first);
+    case Cause::list_too_large:
+      return "a lista de atualização tem mais de " + mebibytes(e.first);
     case Cause::none:
     case Cause::folder_busy:
     case Cause::stopped:
@@ -32,6 +34,8 @@ std::string english_detail(const UpdateError& e) {
   switch (e.cause) {
     case Cause::config_too_large:
       return "launcher.json is larger than " + mebibytes(e.first);
+    case Cause::list_too_large:
+      return "the update list is larger than " + mebibytes(e.first);
     case Cause::none:
     case Cause::folder_busy:
     case Cause::stopped:
@@ -65,6 +69,7 @@ std::string portuguese_disk(const UpdateError& e) {
     case Cause::none:
     case Cause::stopped:
     case Cause::config_too_large:
+    case Cause::list_too_large:
       break;
   }
   return "Erro com arquivos no disco. Confira o espaço livre. (" + e.text + ")";
@@ -92,6 +97,7 @@ std::string english_disk(const UpdateError& e) {
     case Cause::none:
     case Cause::stopped:
     case Cause::config_too_large:
+    case Cause::list_too_large:
       break;
   }
   return "Disk error. Check the free space. (" + e.text + ")";
