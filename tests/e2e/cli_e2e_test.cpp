@@ -121,6 +121,33 @@ TEST_F(CliEndToEnd, AManifestPastItsBoundIsReportedAsTooLarge) {
   }
 }
 
+// A server that sends the launcher on to plain http is refused at once, for the manifest or a
+// file, and the message says so.
+TEST_F(CliEndToEnd, ARedirectAwayFromHttpsFailsAtOnceAndSaysSo) {
+  install_first_release();
+  world.serve("/updates/live/manifest.json redirect\n");
+  const RunResult manifest = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(manifest.exit_code, 1);
+  EXPECT_EQ(manifest.err,
+            "Could not reach the update server. Check your internet and try again. (the server "
+            "redirected to an address that is not https)\n");
+  EXPECT_EQ(world.requests("/updates/live/manifest.json"), 1u);
+
+  const std::string sha = sha256_hex("level data v1");
+  const std::string path = "/updates/live/native/" + sha.substr(0, 2) + "/" + sha;
+  world.serve(path + " redirect\n");
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult file = world.launch({"--cli", "--no-start", "--lang", "pt"});
+  EXPECT_EQ(file.exit_code, 1);
+  EXPECT_EQ(file.err,
+            "Falha ao baixar data.pack. Tente de novo. O que já veio não se perde. (o servidor "
+            "redirecionou para um endereço que não é https)\n");
+  // Five more attempts would have paused 15.5 s between them.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(world.requests(path), 1u);
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "data.pack"));
+}
+
 TEST_F(CliEndToEnd, ConfigurationErrorsNeverStartTheGame) {
   install_first_release();
   world.game.write("launcher.json", R"({"manifest":"ftp://example/m.json"})");

@@ -107,6 +107,17 @@ TEST_F(SignedManifestTest, AManifestPastItsBoundIsAListTooLargeHoweverItWasCut) 
   }
 }
 
+TEST_F(SignedManifestTest, ARedirectAwayFromHttpsIsANetworkErrorThatSaysSo) {
+  TransferError redirected{"curl 1: Protocol \"http\" not supported", std::nullopt};
+  redirected.insecure_redirect = true;
+  transport_.fail_with(std::string(kAddress) + "?t=1700000000", redirected);
+  const auto result = fetch_manifest(client(false), fetch_, kNow);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(
+      result.error(),
+      UpdateError::network(redirected.message).because(UpdateError::Cause::insecure_redirect));
+}
+
 TEST_F(SignedManifestTest, RefusesABadEnvelope) {
   const std::string signature = signer_.sign_hex(kPayload);
   const auto with = [&](Json changes) {

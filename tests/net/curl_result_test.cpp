@@ -70,6 +70,24 @@ TEST(CurlResult, OnlyABodyRefusedByItsLengthIsTooLarge) {
   }
 }
 
+TEST(CurlResult, ARefusedProtocolAfterARedirectIsAnInsecureRedirect) {
+  const struct {
+    int exit_code;
+    std::optional<std::uint16_t> written;
+    bool insecure;
+  } cases[] = {
+      {1, 302, true},  {1, 301, true},           {1, 308, true},   {1, 200, false},  {1, 0, false},
+      {1, 404, false}, {1, std::nullopt, false}, {22, 302, false}, {63, 302, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(curl_failure(c.exit_code, c.written,
+                           "curl: (1) Protocol \"http\" not supported or disabled in libcurl")
+                  .insecure_redirect,
+              c.insecure)
+        << c.exit_code << " " << c.written.value_or(0);
+  }
+}
+
 TEST(CurlResult, CurlsOwnPrefixIsNotRepeated) {
   const struct {
     std::string errors, message;

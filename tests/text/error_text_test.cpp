@@ -63,6 +63,18 @@ TEST(ErrorText, EveryKindInBothLanguages) {
        "launcher.json tem mais de 1 MiB)",
        "The launcher settings (launcher.json) are invalid. Download the game again from the "
        "website. (launcher.json is larger than 1 MiB)"},
+      {UpdateError::network("curl 1: Protocol \"http\" not supported")
+           .because(UpdateError::Cause::insecure_redirect),
+       "Não foi possível falar com o servidor de atualização. Confira a internet e tente de "
+       "novo. (o servidor redirecionou para um endereço que não é https)",
+       "Could not reach the update server. Check your internet and try again. (the server "
+       "redirected to an address that is not https)"},
+      {UpdateError::download("a.pak", "curl 1: Protocol \"http\" not supported")
+           .because(UpdateError::Cause::insecure_redirect),
+       "Falha ao baixar a.pak. Tente de novo. O que já veio não se perde. (o servidor "
+       "redirecionou para um endereço que não é https)",
+       "Could not download a.pak. Try again. What already arrived is kept. (the server "
+       "redirected to an address that is not https)"},
       {UpdateError::game_missing("Vormi.exe"),
        "O programa do jogo (Vormi.exe) não está na pasta. Atualize ou baixe o jogo de novo.",
        "The game program (Vormi.exe) is not in the folder. Update or download the game again."},

@@ -30,12 +30,13 @@ struct UpdateError {
   // itself, so the texts stay free to change.
   enum class Cause : std::uint8_t {
     none,
-    folder_busy,       // another run held the game folder: its files may be moving
-    stopped,           // a stop request ended the run
-    file_held,         // another program keeps a file open that the swap must move
-    data_folder_gone,  // the launcher's data folder was deleted under the run
-    config_too_large,  // launcher.json is larger than `first` bytes
-    list_too_large,    // the manifest is larger than `first` bytes
+    folder_busy,        // another run held the game folder: its files may be moving
+    stopped,            // a stop request ended the run
+    file_held,          // another program keeps a file open that the swap must move
+    data_folder_gone,   // the launcher's data folder was deleted under the run
+    config_too_large,   // launcher.json is larger than `first` bytes
+    list_too_large,     // the manifest is larger than `first` bytes
+    insecure_redirect,  // Network or Download: the server redirected to an address not https
   };
 
   Kind kind = Kind::Network;

@@ -28,6 +28,9 @@ struct TransferError {
   bool stopped = false;
   // The body was larger than the transfer may bring: the server announced as much, or sent it.
   bool too_large = false;
+  // The server sent the request on to an address that is not https, which is never followed:
+  // asking again leads to the same refusal.
+  bool insecure_redirect = false;
 
   bool operator==(const TransferError&) const = default;
 };

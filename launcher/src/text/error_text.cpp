@@ -20,6 +20,8 @@ std::string portuguese_detail(const UpdateError& e) {
       return "o launcher.json tem mais de " + mebibytes(e.first);
     case Cause::list_too_large:
       return "a lista de atualização tem mais de " + mebibytes(e.first);
+    case Cause::insecure_redirect:
+      return "o servidor redirecionou para um endereço que não é https";
     case Cause::none:
     case Cause::folder_busy:
     case Cause::stopped:
@@ -36,6 +38,8 @@ std::string english_detail(const UpdateError& e) {
       return "launcher.json is larger than " + mebibytes(e.first);
     case Cause::list_too_large:
       return "the update list is larger than " + mebibytes(e.first);
+    case Cause::insecure_redirect:
+      return "the server redirected to an address that is not https";
     case Cause::none:
     case Cause::folder_busy:
     case Cause::stopped:
@@ -70,6 +74,7 @@ std::string portuguese_disk(const UpdateError& e) {
     case Cause::stopped:
     case Cause::config_too_large:
     case Cause::list_too_large:
+    case Cause::insecure_redirect:
       break;
   }
   return "Erro com arquivos no disco. Confira o espaço livre. (" + e.text + ")";
@@ -98,6 +103,7 @@ std::string english_disk(const UpdateError& e) {
     case Cause::stopped:
     case Cause::config_too_large:
     case Cause::list_too_large:
+    case Cause::insecure_redirect:
       break;
   }
   return "Disk error. Check the free space. (" + e.text + ")";
