@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_world.h"
+#include "fakes/test_release.h"
 #include "game/game_fixture.h"
 #include "manifest/native_list.h"
 #include "registry_sandbox.h"
@@ -146,6 +147,22 @@ TEST_F(CliEndToEnd, ARedirectAwayFromHttpsFailsAtOnceAndSaysSo) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
   EXPECT_EQ(world.requests(path), 1u);
   EXPECT_FALSE(std::filesystem::exists(world.game.path() / "data.pack"));
+}
+
+// A signed list naming a path with a line break and a terminal's escape: the refusal quotes
+// the path with both shown as escapes, so nothing from the list steers the terminal.
+TEST_F(CliEndToEnd, ARefusedListedPathIsQuotedWithItsControlCharactersEscaped) {
+  testing::TestRelease release;
+  release.files = {{"Vormi.exe", "game"}, {"a\nb\x1b[2J.pack", "data"}};
+  world.root.write("updates/live/manifest.json", release.manifest_text());
+  world.public_key = testing::public_key_hex(testing::TestRelease::kSeed);
+  world.serve();
+  world.write_config();
+  const RunResult refused = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err,
+            "The update list is invalid. Nothing was installed. (native: refused path "
+            "a\\nb\\x1b[2J.pack: bad file name)\n");
 }
 
 TEST_F(CliEndToEnd, ConfigurationErrorsNeverStartTheGame) {
