@@ -150,6 +150,36 @@ TEST(WholeDownload, FailuresAfterSixAttempts) {
   EXPECT_EQ(truncated.error(), UpdateError::download("a.bin", "999 of 1000 bytes"));
 }
 
+// A server that redirects to plain http would do so again: the first refusal is final, whole
+// or in pieces.
+TEST(Download, ARedirectAwayFromHttpsIsNotTriedAgain) {
+  TransferError redirected{"curl 1: Protocol \"http\" not supported", std::nullopt};
+  redirected.insecure_redirect = true;
+  const UpdateError expected = UpdateError::download("big.pak", redirected.message)
+                                   .because(UpdateError::Cause::insecure_redirect);
+  const std::string content = pattern(3 * kMiB);
+
+  Fixture whole;
+  const FileEntry unsplit = whole_entry("big.pak", content);
+  whole.transport.fail_with(file_address(kManifest, unsplit.sha256), redirected);
+  const auto whole_result = whole.download(unsplit);
+  ASSERT_FALSE(whole_result);
+  EXPECT_EQ(whole_result.error(), expected);
+  EXPECT_EQ(whole.transport.count("stream_file"), 1u);
+
+  Fixture pieces;
+  pieces.options.workers = 1;
+  const FileEntry split = pieced_entry("big.pak", content, kMiB);
+  // Served whole, so that falling back to the whole file would succeed.
+  pieces.serve(split, content);
+  pieces.transport.fail_ranges_with(redirected);
+  const auto pieces_result = pieces.download(split);
+  ASSERT_FALSE(pieces_result);
+  EXPECT_EQ(pieces_result.error(), expected);
+  EXPECT_EQ(pieces.transport.count("stream_range"), 1u);
+  EXPECT_EQ(pieces.transport.count("stream_file"), 0u);
+}
+
 TEST(WholeDownload, AnEmptyFileIsFetchedAndVerifiedLikeAnyOther) {
   Fixture f;
   const FileEntry entry = whole_entry("empty.cfg", "");

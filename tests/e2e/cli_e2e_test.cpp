@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/e2e_world.h"
+#include "fakes/test_release.h"
 #include "game/game_fixture.h"
 #include "manifest/native_list.h"
 #include "registry_sandbox.h"
@@ -97,6 +98,73 @@ TEST_F(CliEndToEnd, ServerDownOr404StillStartsTheInstalledGame) {
   EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
 }
 
+// Announced by its length or only counted as it arrives, a manifest past 4 MiB is named for
+// what it is, and the installed game still starts.
+TEST_F(CliEndToEnd, AManifestPastItsBoundIsReportedAsTooLarge) {
+  install_first_release();
+  ASSERT_EQ(world.launch({"--cli", "--no-start"}).exit_code, 0);
+  world.root.write("updates/live/manifest.json", std::string(4194305, ' '));
+  for (const std::string faults : {"", "/updates/live/manifest.json whole\n"}) {
+    world.serve(faults);
+    forget_report();
+    const RunResult english = world.launch({"--cli", "--lang", "en"});
+    EXPECT_EQ(english.exit_code, 1) << faults;
+    EXPECT_EQ(english.err,
+              "The update list is invalid. Nothing was installed. (the update list is larger than "
+              "4 MiB)\n")
+        << faults;
+    EXPECT_TRUE(report().starts_with("ticket: valid package=11\n"));
+    const RunResult portuguese = world.launch({"--cli", "--no-start", "--lang", "pt"});
+    EXPECT_EQ(portuguese.err,
+              "A lista de atualização é inválida. Nada foi instalado. (a lista de atualização tem "
+              "mais de 4 MiB)\n")
+        << faults;
+  }
+}
+
+// A server that sends the launcher on to plain http is refused at once, for the manifest or a
+// file, and the message says so.
+TEST_F(CliEndToEnd, ARedirectAwayFromHttpsFailsAtOnceAndSaysSo) {
+  install_first_release();
+  world.serve("/updates/live/manifest.json redirect\n");
+  const RunResult manifest = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(manifest.exit_code, 1);
+  EXPECT_EQ(manifest.err,
+            "Could not reach the update server. Check your internet and try again. (the server "
+            "redirected to an address that is not https)\n");
+  EXPECT_EQ(world.requests("/updates/live/manifest.json"), 1u);
+
+  const std::string sha = sha256_hex("level data v1");
+  const std::string path = "/updates/live/native/" + sha.substr(0, 2) + "/" + sha;
+  world.serve(path + " redirect\n");
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult file = world.launch({"--cli", "--no-start", "--lang", "pt"});
+  EXPECT_EQ(file.exit_code, 1);
+  EXPECT_EQ(file.err,
+            "Falha ao baixar data.pack. Tente de novo. O que já veio não se perde. (o servidor "
+            "redirecionou para um endereço que não é https)\n");
+  // Five more attempts would have paused 15.5 s between them.
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(world.requests(path), 1u);
+  EXPECT_FALSE(std::filesystem::exists(world.game.path() / "data.pack"));
+}
+
+// A signed list naming a path with a line break and a terminal's escape: the refusal quotes
+// the path with both shown as escapes, so nothing from the list steers the terminal.
+TEST_F(CliEndToEnd, ARefusedListedPathIsQuotedWithItsControlCharactersEscaped) {
+  testing::TestRelease release;
+  release.files = {{"Vormi.exe", "game"}, {"a\nb\x1b[2J.pack", "data"}};
+  world.root.write("updates/live/manifest.json", release.manifest_text());
+  world.public_key = testing::public_key_hex(testing::TestRelease::kSeed);
+  world.serve();
+  world.write_config();
+  const RunResult refused = world.launch({"--cli", "--no-start", "--lang", "en"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.err,
+            "The update list is invalid. Nothing was installed. (native: refused path "
+            "a\\nb\\x1b[2J.pack: bad file name)\n");
+}
+
 TEST_F(CliEndToEnd, ConfigurationErrorsNeverStartTheGame) {
   install_first_release();
   world.game.write("launcher.json", R"({"manifest":"ftp://example/m.json"})");
@@ -114,6 +182,19 @@ TEST_F(CliEndToEnd, ConfigurationErrorsNeverStartTheGame) {
   EXPECT_EQ(no_unity.err,
             "Configuração do launcher inválida (launcher.json). Baixe o jogo de novo no site. (no "
             "Unity client address (unity_manifest))\n");
+}
+
+// The folder is refused before anything is read, and in the language the line asks for even
+// where "--lang" comes after it.
+TEST_F(CliEndToEnd, ARefusedFolderIsReportedInTheLanguageOfTheCommandLine) {
+  const ScopedVariables portuguese(
+      {{"QUARNEL_LANG", "pt"}, {"LC_ALL", std::nullopt}, {"LANG", std::nullopt}});
+  const RunResult refused = world.launch({"--cli", "--dir", "games\nVormi", "--lang", "en"});
+  EXPECT_EQ(refused.exit_code, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err,
+            "quarnel-launcher: argument 3 names a folder with a control character (such as a "
+            "line break)\n");
 }
 
 TEST_F(CliEndToEnd, PiecesSurviveFaultsAndResumeWithoutRefetching) {

@@ -116,6 +116,8 @@ TEST(ReadNative, RefusesEachBadKeyOfAFlatList) {
        "native: refused path readme.txt: only .exe .dll .pack"},
       {"tree path in flat list", [](Json& n) { n["files"][1]["path"] = "data/x.pack"; },
        "native: refused path data/x.pack: bad file name"},
+      {"control characters in a path", [](Json& n) { n["files"][1]["path"] = "a\nb\x1b[2J.pack"; },
+       "native: refused path a\\nb\\x1b[2J.pack: bad file name"},
       {"entry not an object", [](Json& n) { n["files"][1] = 5; },
        "native: refused path : bad file name"},
       {"path not text", [](Json& n) { n["files"][1]["path"] = 5; },
@@ -228,6 +230,9 @@ TEST(ReadNative, RefusesTreeListsWithAFileAsFolderOrALauncher) {
        "native: game is not an .exe of the file list"},
       {"refused tree path", [](Json& n) { n["files"][1]["path"] = "bin/tool.exe"; },
        "native: refused path bin/tool.exe: .exe only in the root folder"},
+      {"control character in a tree path",
+       [](Json& n) { n["files"][1]["path"] = std::string("Data/a\0b.bin", 12); },
+       "native: refused path Data/a\\x00b.bin: bad name"},
       {"4097 files",
        [](Json& n) {
          for (int i = 0; i < 4095; ++i) n["files"].push_back(file("d/" + std::to_string(i)));

@@ -92,6 +92,32 @@ TEST_F(SignedManifestTest, TurnsTransferFailuresIntoTheirKinds) {
   }
 }
 
+TEST_F(SignedManifestTest, AManifestPastItsBoundIsAListTooLargeHoweverItWasCut) {
+  // curl refuses an announced length; a body without one is cut by the transport's own count.
+  TransferError announced{"curl 63: Maximum file size exceeded", std::nullopt};
+  TransferError counted{"the server sent more than 4194304 bytes", std::nullopt};
+  for (TransferError error : {announced, counted}) {
+    error.too_large = true;
+    for (const bool unity : {false, true}) {
+      transport_.fail_with(std::string(kAddress) + "?t=1700000000", error);
+      const auto result = fetch_manifest(client(unity), fetch_, kNow);
+      ASSERT_FALSE(result);
+      EXPECT_EQ(result.error(), UpdateError::list_too_large(kMaxFetchBytes)) << error.message;
+    }
+  }
+}
+
+TEST_F(SignedManifestTest, ARedirectAwayFromHttpsIsANetworkErrorThatSaysSo) {
+  TransferError redirected{"curl 1: Protocol \"http\" not supported", std::nullopt};
+  redirected.insecure_redirect = true;
+  transport_.fail_with(std::string(kAddress) + "?t=1700000000", redirected);
+  const auto result = fetch_manifest(client(false), fetch_, kNow);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(
+      result.error(),
+      UpdateError::network(redirected.message).because(UpdateError::Cause::insecure_redirect));
+}
+
 TEST_F(SignedManifestTest, RefusesABadEnvelope) {
   const std::string signature = signer_.sign_hex(kPayload);
   const auto with = [&](Json changes) {

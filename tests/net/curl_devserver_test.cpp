@@ -27,13 +27,21 @@ std::string pattern(std::size_t size, unsigned seed) {
   return bytes;
 }
 
+// The failure of a transfer that brought more than `bytes` bytes.
+TransferError past_bound(std::uint64_t bytes, bool range_ignored) {
+  TransferError error{"the server sent more than " + std::to_string(bytes) + " bytes", std::nullopt,
+                      range_ignored};
+  error.too_large = true;
+  return error;
+}
+
 class CurlAgainstServer : public testing::Test {
  protected:
   static void SetUpTestSuite() {
     site_ = new TempFolder();
     files_ = new std::map<std::string, std::string>();
-    for (const char* name :
-         {"big.bin", "cut.bin", "streamcut.bin", "whole.bin", "corrupt.bin", "short.bin"}) {
+    for (const char* name : {"big.bin", "cut.bin", "streamcut.bin", "whole.bin", "corrupt.bin",
+                             "short.bin", "moved.bin"}) {
       (*files_)[name] = pattern(2 * kMiB + kMiB / 2, 7);
     }
     (*files_)["doc.json"] = "{\"release\":12}";
@@ -51,7 +59,8 @@ class CurlAgainstServer : public testing::Test {
                                    "/short.bin short 1\n"
                                    "/slow.json stall 3000\n"
                                    "/flood.bin flood 1000000000\n"
-                                   "/trickle.bin trickle 1000\n");
+                                   "/trickle.bin trickle 1000\n"
+                                   "/moved.bin redirect\n");
     ASSERT_TRUE(server.has_value()) << server.error();
     server_ = server->release();
   }
@@ -101,11 +110,13 @@ TEST_F(CurlAgainstServer, LimitsEndTheTransferWithoutAStatus) {
   ASSERT_FALSE(too_big.has_value());
   EXPECT_TRUE(too_big.error().message.starts_with("curl 63: ")) << too_big.error().message;
   EXPECT_EQ(too_big.error().http_status, std::nullopt);
+  EXPECT_TRUE(too_big.error().too_large);
 
   const auto too_slow = transport_.fetch_limited(url("/slow.json"), 1, 1000);
   ASSERT_FALSE(too_slow.has_value());
   EXPECT_TRUE(too_slow.error().message.starts_with("curl 28: ")) << too_slow.error().message;
   EXPECT_EQ(too_slow.error().http_status, std::nullopt);
+  EXPECT_FALSE(too_slow.error().too_large);
 }
 
 TEST_F(CurlAgainstServer, AFetchedBodyWithoutALengthIsCutAtItsLimit) {
@@ -113,9 +124,7 @@ TEST_F(CurlAgainstServer, AFetchedBodyWithoutALengthIsCutAtItsLimit) {
   for (std::uint64_t limit : {std::uint64_t{5000}, std::uint64_t{5001}}) {
     const auto flood = transport_.fetch_limited(url("/flood.bin"), 30, limit);
     ASSERT_FALSE(flood.has_value());
-    EXPECT_EQ(flood.error(),
-              (TransferError{"the server sent more than " + std::to_string(limit) + " bytes",
-                             std::nullopt, false}));
+    EXPECT_EQ(flood.error(), past_bound(limit, false));
   }
   // The same body within the limit arrives whole.
   EXPECT_EQ(transport_.fetch_limited(url("/whole.bin"), 30, file("whole.bin").size()).value(),
@@ -379,8 +388,7 @@ TEST_F(CurlAgainstServer, NoDownloadGrowsPastItsExpectedSize) {
   // A body without a length is stopped by the launcher's own watch of the file.
   const auto flood = transport_.download(url("/flood.bin"), work_.path() / "f.part", 5000, nullptr);
   ASSERT_FALSE(flood.has_value());
-  EXPECT_EQ(flood.error(),
-            (TransferError{"the server sent more than 5000 bytes", std::nullopt, false}));
+  EXPECT_EQ(flood.error(), past_bound(5000, false));
   EXPECT_FALSE(std::filesystem::exists(work_.path() / "f.part"));
 }
 
@@ -408,6 +416,40 @@ TEST_F(CurlAgainstServer, ATrickleEndsAtTheTimeLimit) {
   const auto kept = std::filesystem::file_size(work_.path() / "t.part");
   EXPECT_GT(kept, 0u);
   EXPECT_LT(kept, 5000u);
+}
+
+// The error of a failed transfer; nothing when it succeeded.
+template <class T>
+std::optional<TransferError> failure_of(const Result<T, TransferError>& result) {
+  return result ? std::nullopt : std::optional(result.error());
+}
+
+// A redirect to plain http is refused by every kind of transfer, and marked so: no retry can
+// follow it. Each transfer asked once and followed nothing.
+TEST_F(CurlAgainstServer, ARedirectAwayFromHttpsIsNeverFollowed) {
+  const std::string address = url("/moved.bin");
+  const std::uint64_t size = file("moved.bin").size();
+  const std::uint64_t before = server_->requests("/moved.bin").value();
+  std::string received;
+  const auto keep = [&](std::string_view bytes) { received.append(bytes); };
+  const struct {
+    const char* transfer;
+    std::optional<TransferError> error;
+  } cases[] = {
+      {"fetch", failure_of(transport_.fetch(address))},
+      {"stream_file", failure_of(transport_.stream_file(address, 0, size, keep))},
+      {"stream_range", failure_of(transport_.stream_range(address, 0, kMiB, keep))},
+      {"stream_ranges", failure_of(stream(transport_, address, {{0, kMiB}, {kMiB, size}}).result)},
+      {"download", failure_of(transport_.download(address, work_.path() / "moved", size, nullptr))},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.error) << c.transfer;
+    EXPECT_TRUE(c.error->insecure_redirect) << c.transfer;
+    EXPECT_TRUE(c.error->message.starts_with("curl 1: ")) << c.error->message;
+    EXPECT_EQ(c.error->http_status, std::nullopt) << c.transfer;
+  }
+  EXPECT_EQ(received, "");
+  EXPECT_EQ(server_->requests("/moved.bin").value(), before + std::size(cases));
 }
 
 TEST_F(CurlAgainstServer, RefusedRequestsReachNoServer) {

@@ -63,6 +63,31 @@ TEST(CurlResult, FailureMessageCarriesTheCodeAndTrimmedErrors) {
             (TransferError{"curl 22: bad \xef\xbf\xbd", 404}));
 }
 
+TEST(CurlResult, OnlyABodyRefusedByItsLengthIsTooLarge) {
+  EXPECT_TRUE(curl_failure(63, std::nullopt, "curl: (63) Maximum file size exceeded").too_large);
+  for (const int other : {0, 1, 22, 28, 56}) {
+    EXPECT_FALSE(curl_failure(other, std::nullopt, "").too_large) << other;
+  }
+}
+
+TEST(CurlResult, ARefusedProtocolAfterARedirectIsAnInsecureRedirect) {
+  const struct {
+    int exit_code;
+    std::optional<std::uint16_t> written;
+    bool insecure;
+  } cases[] = {
+      {1, 302, true},  {1, 301, true},           {1, 308, true},   {1, 200, false},  {1, 0, false},
+      {1, 404, false}, {1, std::nullopt, false}, {22, 302, false}, {63, 302, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(curl_failure(c.exit_code, c.written,
+                           "curl: (1) Protocol \"http\" not supported or disabled in libcurl")
+                  .insecure_redirect,
+              c.insecure)
+        << c.exit_code << " " << c.written.value_or(0);
+  }
+}
+
 TEST(CurlResult, CurlsOwnPrefixIsNotRepeated) {
   const struct {
     std::string errors, message;

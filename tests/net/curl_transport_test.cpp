@@ -10,6 +10,14 @@
 namespace quarnel {
 namespace {
 
+// The failure of a transfer that brought more than `bytes` bytes.
+TransferError past_bound(std::uint64_t bytes, bool range_ignored) {
+  TransferError error{"the server sent more than " + std::to_string(bytes) + " bytes", std::nullopt,
+                      range_ignored};
+  error.too_large = true;
+  return error;
+}
+
 class CurlTransportTest : public testing::Test {
  protected:
   CurlTransportTest() {
@@ -76,14 +84,13 @@ TEST_F(CurlTransportTest, ABodyPastItsLimitIsCutWhetherOrNotItHasALength) {
     if (body) {
       EXPECT_EQ(*body, "abcdefghij");
     } else {
-      EXPECT_EQ(body.error(),
-                (TransferError{"the server sent more than 10 bytes", std::nullopt, false}));
+      EXPECT_EQ(body.error(), past_bound(10, false));
     }
   }
   behave("while :; do head -c 65536 /dev/zero; done");
   const auto endless = transport_.fetch(url_);
   ASSERT_FALSE(endless.has_value());
-  EXPECT_EQ(endless.error().message, "the server sent more than 4194304 bytes");
+  EXPECT_EQ(endless.error(), past_bound(kMaxFetchBytes, false));
 }
 
 TEST_F(CurlTransportTest, ExitCodeZeroIsSuccessWhateverTheStatus) {
@@ -170,16 +177,14 @@ TEST_F(CurlTransportTest, ADestinationGrowingPastItsSizeEndsTheTransferAndIsDrop
   const auto destination = folder_.path() / "flood.part";
   const auto whole = transport_.download(url_, destination, 10000, nullptr);
   ASSERT_FALSE(whole.has_value());
-  EXPECT_EQ(whole.error(),
-            (TransferError{"the server sent more than 10000 bytes", std::nullopt, false}));
+  EXPECT_EQ(whole.error(), past_bound(10000, false));
   EXPECT_FALSE(std::filesystem::exists(destination));
 
   std::uint64_t last = 1;
   const auto range = transport_.download_range(url_, 100, 5100, destination,
                                                [&](std::uint64_t size) { last = size; });
   ASSERT_FALSE(range.has_value());
-  EXPECT_EQ(range.error(),
-            (TransferError{"the server sent more than 5000 bytes", std::nullopt, true}));
+  EXPECT_EQ(range.error(), past_bound(5000, true));
   EXPECT_FALSE(std::filesystem::exists(destination));
   EXPECT_EQ(last, 0u);
 }

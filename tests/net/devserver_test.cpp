@@ -49,6 +49,7 @@ TEST(DevServerTool, RefusesBadFaultFiles) {
       {"a cut 5\n", "line 1: not a path: a"},
       {"/a cut\n", "line 1: wrong number of values for cut"},
       {"/a whole 5\n", "line 1: wrong number of values for whole"},
+      {"/a redirect 302\n", "line 1: wrong number of values for redirect"},
       {"/a flood\n", "line 1: wrong number of values for flood"},
       {"/a trickle 0\n", "line 1: a rate of 0"},
       {"/a cut x\n", "line 1: not a number: x"},

@@ -97,6 +97,16 @@ TEST(Entry, CliWithoutConfigFailsWithTheConfigText) {
   EXPECT_TRUE(pt.err.str().starts_with("Configuração do launcher inválida (launcher.json)."));
 }
 
+TEST(Entry, AnOversizedConfigIsAConfigErrorNamingTheBound) {
+  Harness h;
+  h.folder.write("launcher.json", kValidConfig + std::string(1048576, ' '));
+  EXPECT_EQ(h.run({"--cli", "--lang", "en"}), 1);
+  EXPECT_EQ(h.err.str(),
+            "The launcher settings (launcher.json) are invalid. Download the game again from the "
+            "website. (launcher.json is larger than 1 MiB)\n");
+  EXPECT_FALSE(h.request);
+}
+
 TEST(Entry, DirWithoutConfigIsAConfigErrorNotTheWizard) {
   Harness h;
   EXPECT_EQ(h.run({"--dir", h.folder.path().string()}), 1);
@@ -228,6 +238,40 @@ TEST(Entry, AFolderWithAControlCharacterIsRefusedBeforeAnyMode) {
     EXPECT_EQ(h.err.str(),
               "quarnel-launcher: argument 3 names a folder with a control character (such as a "
               "line break)\n");
+    EXPECT_TRUE(h.calls.empty());
+  }
+}
+
+TEST(Entry, ARefusalIsWordedInTheLanguageAskedForAnywhereOnTheLine) {
+  const std::string folder_en = " names a folder with a control character (such as a line break)\n";
+  const std::string folder_pt =
+      " indica uma pasta com um caractere de controle (como uma quebra de linha)\n";
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--cli", "--dir", "a\nb", "--lang", "en"}, "quarnel-launcher: argument 3" + folder_en},
+      {{"--lang", "en", "--dir", "a\nb"}, "quarnel-launcher: argument 4" + folder_en},
+      {{"--cli", "\xC3\x28", "--lang", "en"},
+       "quarnel-launcher: argument 2 is not valid UTF-8 text\n"},
+      {{"--dir", "\xC3\x28", "--lang", "en"},
+       "quarnel-launcher: argument 2 is not valid UTF-8 text\n"},
+      // The first refusal wins over later ones, over "--help" and over a wrong client.
+      {{"--dir", "a\tb", "--cli", "\xC3\x28", "--lang", "en"},
+       "quarnel-launcher: argument 2" + folder_en},
+      {{"--dir", "a\tb", "--help", "--client", "beta", "--lang", "en"},
+       "quarnel-launcher: argument 2" + folder_en},
+      // The last "--lang" counts, as it does for a run.
+      {{"--lang", "en", "--dir", "a\nb", "--lang", "pt"},
+       "quarnel-launcher: o argumento 4" + folder_pt},
+      // "--lang" given as the folder's value asks for nothing.
+      {{"--dir", "--lang", "--dir", "a\nb", "en"}, "quarnel-launcher: o argumento 4" + folder_pt},
+  };
+  for (const auto& c : cases) {
+    Harness h;
+    h.environment = Environment(std::map<std::string, std::string>{{"LANG", "pt_BR.UTF-8"}});
+    EXPECT_EQ(h.run(c.args), 1) << c.err;
+    EXPECT_EQ(h.err.str(), c.err);
     EXPECT_TRUE(h.calls.empty());
   }
 }

@@ -52,6 +52,29 @@ TEST(ErrorText, EveryKindInBothLanguages) {
        "(manifest)",
        "The launcher settings (launcher.json) are invalid. Download the game again from the "
        "website. (manifest)"},
+      // What the launcher found itself is said in the player's language.
+      {UpdateError::list_too_large(4194304),
+       "A lista de atualização é inválida. Nada foi instalado. (a lista de atualização tem mais "
+       "de 4 MiB)",
+       "The update list is invalid. Nothing was installed. (the update list is larger than 4 "
+       "MiB)"},
+      {UpdateError::config_too_large(1048576),
+       "Configuração do launcher inválida (launcher.json). Baixe o jogo de novo no site. (o "
+       "launcher.json tem mais de 1 MiB)",
+       "The launcher settings (launcher.json) are invalid. Download the game again from the "
+       "website. (launcher.json is larger than 1 MiB)"},
+      {UpdateError::network("curl 1: Protocol \"http\" not supported")
+           .because(UpdateError::Cause::insecure_redirect),
+       "Não foi possível falar com o servidor de atualização. Confira a internet e tente de "
+       "novo. (o servidor redirecionou para um endereço que não é https)",
+       "Could not reach the update server. Check your internet and try again. (the server "
+       "redirected to an address that is not https)"},
+      {UpdateError::download("a.pak", "curl 1: Protocol \"http\" not supported")
+           .because(UpdateError::Cause::insecure_redirect),
+       "Falha ao baixar a.pak. Tente de novo. O que já veio não se perde. (o servidor "
+       "redirecionou para um endereço que não é https)",
+       "Could not download a.pak. Try again. What already arrived is kept. (the server "
+       "redirected to an address that is not https)"},
       {UpdateError::game_missing("Vormi.exe"),
        "O programa do jogo (Vormi.exe) não está na pasta. Atualize ou baixe o jogo de novo.",
        "The game program (Vormi.exe) is not in the folder. Update or download the game again."},

@@ -244,10 +244,11 @@ TEST_F(UninstallTest, AQuestionThatCannotBeShownRemovesNothingAndFailsUnlessYesW
 }
 
 TEST_F(UninstallTest, AFolderThatIsNotAnInstallationIsRefusedBeforeTheQuestion) {
-  // A player's own project with a "unity" folder, and the launcher run from elsewhere.
-  game = root.path() / "project";
-  root.write("project/unity/Assets/scene.unity", "mine");
-  root.write("project/Game.exe", "mine");
+  // A player's own project with a "unity" folder, and the launcher run from elsewhere. The
+  // folder's name holds a terminal's escape, which the message shows instead of obeying.
+  game = root.path() / "project\x1b[2J";
+  root.write("project\x1b[2J/unity/Assets/scene.unity", "mine");
+  root.write("project\x1b[2J/Game.exe", "mine");
   const auto before = listing(root.path());
   const auto result = run(root.path() / "Downloads" / "QuarnelLauncher.exe");
   EXPECT_EQ(result.exit_code, 1);
@@ -256,9 +257,10 @@ TEST_F(UninstallTest, AFolderThatIsNotAnInstallationIsRefusedBeforeTheQuestion) 
   EXPECT_EQ(listing(root.path()), before);
   EXPECT_EQ(platform::read_user_text(system.environment, kUninstallKey, "DisplayName"),
             "Quarnel of Vormi");
-  EXPECT_EQ(err.str(), "quarnel-launcher: " + game.string() +
-                           " is not a Quarnel of Vormi installation (it has no launcher.json and "
-                           "no .quarnel_launcher folder). Nothing was removed.\n");
+  EXPECT_EQ(err.str(),
+            "quarnel-launcher: " + (root.path() / "project").string() +
+                "\\x1b[2J is not a Quarnel of Vormi installation (it has no launcher.json and "
+                "no .quarnel_launcher folder). Nothing was removed.\n");
 }
 
 TEST_F(UninstallTest, WithoutOwnedListTheLauncherFoldersFilesShortcutsAndEntryStillGo) {

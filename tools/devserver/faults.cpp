@@ -24,9 +24,14 @@ const std::map<std::string, Fault::Kind, std::less<>> kKinds = {
     {"cut", Fault::Kind::cut},
     {"whole", Fault::Kind::ignore_ranges},
     {"flood", Fault::Kind::flood},
-    {"trickle", Fault::Kind::trickle}};
+    {"trickle", Fault::Kind::trickle},
+    {"redirect", Fault::Kind::redirect}};
 
-// PATH KIND [VALUE] [first K]; only "whole" goes without a value.
+bool takes_value(Fault::Kind kind) {
+  return kind != Fault::Kind::ignore_ranges && kind != Fault::Kind::redirect;
+}
+
+// PATH KIND [VALUE] [first K]; only "whole" and "redirect" go without a value.
 Result<Fault, std::string> parse_fault(std::vector<std::string> words) {
   std::optional<std::uint64_t> first;
   if (words.size() >= 2 && words[words.size() - 2] == "first") {
@@ -41,7 +46,7 @@ Result<Fault, std::string> parse_fault(std::vector<std::string> words) {
   Fault fault;
   fault.kind = kind->second;
   fault.first_requests = first;
-  const std::size_t expected_words = fault.kind == Fault::Kind::ignore_ranges ? 2 : 3;
+  const std::size_t expected_words = takes_value(fault.kind) ? 3 : 2;
   if (words.size() != expected_words) return fail("wrong number of values for " + words[1]);
   if (expected_words == 2) return fault;
   const auto value = parse_u64(words[2]);

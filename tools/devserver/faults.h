@@ -12,7 +12,17 @@
 namespace quarnel::devserver {
 
 struct Fault {
-  enum class Kind { status, short_body, corrupt_byte, stall, cut, ignore_ranges, flood, trickle };
+  enum class Kind {
+    status,
+    short_body,
+    corrupt_byte,
+    stall,
+    cut,
+    ignore_ranges,
+    flood,
+    trickle,
+    redirect
+  };
   Kind kind = Kind::status;
   std::uint64_t value = 0;
   std::optional<std::uint64_t> first_requests;  // applies only to the first K requests

@@ -61,6 +61,8 @@ starting with "#" are ignored:
   PATH flood N          like whole, but send the file followed by filler bytes, N bytes in
                         all: a server that sends far more than the file has
   PATH trickle N        send the body at about N bytes per second (N above 0)
+  PATH redirect         answer 302 with the same path on this server under plain http://
+                        (a server that sends its clients away from https)
 
 PATH is the request path, percent-decoded, starting with "/". A line may end with
 "first K": the fault then applies only to the first K requests of that path, so a retry

@@ -128,6 +128,11 @@ void serve_file(ServedSite& site, const httplib::Request& request, httplib::Resp
     response.status = static_cast<int>(fault->value);
     return;
   }
+  if (fault && fault->kind == Fault::Kind::redirect) {
+    // The same server under plain http, as a misconfigured front end would send its clients.
+    response.set_redirect("http://" + request.get_header_value("Host") + request.path, 302);
+    return;
+  }
   const auto file = resolve_request_path(site.root, request.path);
   std::error_code error;
   const std::uint64_t full_size = file ? std::filesystem::file_size(*file, error) : 0;

@@ -30,6 +30,12 @@ bool pause_before(const DownloadContext& context, std::uint32_t attempt) {
   return !wait_unless_stopped(context.stop, std::chrono::milliseconds(pause));
 }
 
+UpdateError download_failure(const std::string& path, const TransferError& error) {
+  UpdateError failure = UpdateError::download(path, error.message);
+  if (!error.insecure_redirect) return failure;
+  return std::move(failure).because(UpdateError::Cause::insecure_redirect);
+}
+
 void remove_quietly(const std::filesystem::path& path) {
   static_cast<void>(platform::delete_path(path));
 }

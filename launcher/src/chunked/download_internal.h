@@ -17,6 +17,9 @@ void report_bytes(const DownloadContext& context, std::uint64_t bytes);
 // requested, and then no attempt is to be made.
 bool pause_before(const DownloadContext& context, std::uint32_t attempt);
 
+// The Download error of a failed transfer of the file listed at `path`.
+UpdateError download_failure(const std::string& path, const TransferError& error);
+
 // Removes a file, or a link itself, ignoring failures.
 void remove_quietly(const std::filesystem::path& path);
 

@@ -217,7 +217,9 @@ Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece, s
       return fail(UpdateError::disk(path + ": " + system_text(error)));
     }
     if (!fetched) {
-      last_error = UpdateError::download(path, fetched.error().message);
+      last_error = download_failure(path, fetched.error());
+      // The server would send the next attempt to the same address.
+      if (fetched.error().insecure_redirect) break;
       // No retry makes a server that ignores ranges send one; the file is taken whole instead.
       // An answer too long to be the range may be the whole file or one bad answer: a second
       // one for the file settles it.
@@ -273,7 +275,7 @@ struct StreamOutcome {
   std::vector<std::pair<std::size_t, UpdateError>> failed;  // position in the batch, error
   std::optional<UpdateError> error;
   bool ranges_ignored = false;
-  bool fatal = false;  // `error` ends the file at once (the disk failed)
+  bool fatal = false;  // `error` ends the file at once: the disk failed, or no retry can help
 };
 
 // Fetches the pieces of `batch` one after another over one transfer, each verified as it ends.
@@ -334,8 +336,9 @@ StreamOutcome stream_pieces(const PieceJob& job, const std::vector<Piece>& batch
     fill.reset();
   }
   if (!streamed && !outcome.fatal) {
-    outcome.error = UpdateError::download(path, streamed.error().message);
+    outcome.error = download_failure(path, streamed.error());
     outcome.ranges_ignored = streamed.error().range_ignored;
+    outcome.fatal = streamed.error().insecure_redirect;
   }
   return outcome;
 }
@@ -539,7 +542,9 @@ Result<void, UpdateError> fill_from_whole_answers(const PieceJob& job,
         context.stop);
     if (auto failure = splitter.error()) return fail(std::move(*failure));
     if (!fetched) {
-      last_error = UpdateError::download(job.entry.path, fetched.error().message);
+      last_error = download_failure(job.entry.path, fetched.error());
+      // The server would send the next attempt to the same address.
+      if (fetched.error().insecure_redirect) break;
     } else if (splitter.damaged()) {
       last_error = UpdateError::corrupt(job.entry.path);
     }

@@ -97,7 +97,9 @@ Result<void, UpdateError> download_whole(const DownloadContext& context, const F
           context.stop);
       if (const std::error_code error = target.write_error()) return disk_error(error);
       if (!fetched) {
-        last_error = UpdateError::download(entry.path, fetched.error().message);
+        last_error = download_failure(entry.path, fetched.error());
+        // The server would send the next attempt to the same address.
+        if (fetched.error().insecure_redirect) break;
         if (fetched.error().range_ignored) {
           // Nothing of that answer can be resumed from.
           static_cast<void>(target.file().close());

@@ -26,14 +26,17 @@ struct UpdateError {
     DevUnity = 14,       //
   };
 
-  // Why the run failed, where a decision hangs on it; never shown, so the texts stay free to
-  // change.
+  // Why the run failed, where a decision or the words of the message hang on it; never shown
+  // itself, so the texts stay free to change.
   enum class Cause : std::uint8_t {
     none,
-    folder_busy,       // another run held the game folder: its files may be moving
-    stopped,           // a stop request ended the run
-    file_held,         // another program keeps a file open that the swap must move
-    data_folder_gone,  // the launcher's data folder was deleted under the run
+    folder_busy,        // another run held the game folder: its files may be moving
+    stopped,            // a stop request ended the run
+    file_held,          // another program keeps a file open that the swap must move
+    data_folder_gone,   // the launcher's data folder was deleted under the run
+    config_too_large,   // launcher.json is larger than `first` bytes
+    list_too_large,     // the manifest is larger than `first` bytes
+    insecure_redirect,  // Network or Download: the server redirected to an address not https
   };
 
   Kind kind = Kind::Network;
@@ -43,7 +46,7 @@ struct UpdateError {
                         // a held file (Disk): its path
   std::string holders;  // a held file (Disk): the programs that hold it, when known
   std::uint16_t status = 0;
-  std::uint64_t first = 0;   // Older: server version; NoSpace: bytes needed
+  std::uint64_t first = 0;   // Older: server version; NoSpace: bytes needed; too large: bound
   std::uint64_t second = 0;  // Older: installed version; NoSpace: bytes free
 
   static UpdateError network(std::string message) { return with_text(Kind::Network, message); }
@@ -55,6 +58,10 @@ struct UpdateError {
   static UpdateError not_published() { return of(Kind::NotPublished); }
   static UpdateError bad_signature() { return of(Kind::BadSignature); }
   static UpdateError bad_list(std::string detail) { return with_text(Kind::BadList, detail); }
+  // A manifest larger than the `bound` bytes the launcher fetches; none of it is used.
+  static UpdateError list_too_large(std::uint64_t bound) {
+    return with_numbers(Kind::BadList, bound, 0).because(Cause::list_too_large);
+  }
   static UpdateError older(std::uint64_t server, std::uint64_t installed) {
     return with_numbers(Kind::Older, server, installed);
   }
@@ -69,6 +76,10 @@ struct UpdateError {
     return with_text(Kind::RollbackFailed, message);
   }
   static UpdateError config(std::string detail) { return with_text(Kind::Config, detail); }
+  // A launcher.json larger than the `bound` bytes the launcher reads.
+  static UpdateError config_too_large(std::uint64_t bound) {
+    return with_numbers(Kind::Config, bound, 0).because(Cause::config_too_large);
+  }
   static UpdateError game_missing(std::string program) {
     return with_path(Kind::GameMissing, program, {});
   }

@@ -1,7 +1,7 @@
 #include "config/launcher_links.h"
 
-#include "common/file_text.h"
 #include "common/json.h"
+#include "config/config_file.h"
 #include "config/launcher_config.h"
 
 namespace quarnel {
@@ -40,7 +40,7 @@ bool passes_link_rule(std::string_view link) {
 
 LauncherLinks read_links(const std::filesystem::path& folder, std::string_view manifest) {
   LauncherLinks links = default_links(manifest);
-  const auto text = read_file_text(folder / kConfigFileName);
+  const auto text = read_config_file(folder);
   if (!text) return links;
   const auto root = parse_json(*text);
   if (!root || !root->is_object()) return links;

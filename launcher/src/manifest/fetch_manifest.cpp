@@ -17,6 +17,11 @@ std::uint64_t unix_seconds_now() {
 }
 
 UpdateError transfer_failure(const TransferError& error, ClientKind client) {
+  // Whether the server announced the length or just kept sending: the list is not usable.
+  if (error.too_large) return UpdateError::list_too_large(kMaxFetchBytes);
+  if (error.insecure_redirect) {
+    return UpdateError::network(error.message).because(UpdateError::Cause::insecure_redirect);
+  }
   if (!error.http_status) return UpdateError::network(error.message);
   const std::uint16_t status = *error.http_status;
   if (client == ClientKind::unity && (status == kNotFound || status == kGone))

@@ -21,7 +21,8 @@ std::string manifest_request_address(std::string_view address, std::uint64_t sec
 
 // Fetches the client's manifest with the current time in the query, then checks it as
 // check_manifest does under the client's key and layout. The errors are Network, Http,
-// NotPublished (the Unity client only: a missing or withdrawn release), BadSignature or BadList.
+// NotPublished (the Unity client only: a missing or withdrawn release), BadSignature or BadList
+// (list_too_large for a manifest past kMaxFetchBytes).
 Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
                                                    const FetchFn& fetch);
 Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client, const FetchFn& fetch,

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "common/text.h"
+#include "common/visible_text.h"
 #include "manifest/json_member.h"
 #include "manifest/path_rules.h"
 
@@ -52,7 +53,9 @@ Result<FileEntry, std::string> read_entry(const Json& element, FileLayout layout
   entry.path = text_or_empty(member(element, "path"));
   const std::string& path = entry.path;
   const auto rule = layout == FileLayout::tree ? check_tree_path(path) : check_file_name(path);
-  if (!rule) return fail("native: refused path " + path + ": " + std::string(rule.error()));
+  if (!rule) {
+    return fail("native: refused path " + visible_text(path) + ": " + std::string(rule.error()));
+  }
   if (!seen.insert(ascii_lower(path)).second) return fail("native: duplicate path " + path);
 
   const Json* sha256 = member(element, "sha256");

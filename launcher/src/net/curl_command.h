@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "common/result.h"
+#include "net/transport.h"
 
 namespace quarnel {
-
-// The most bytes `fetch_arguments` lets a document have.
-inline constexpr std::uint64_t kMaxFetchBytes = 4194304;
 
 // The slowest download the launcher waits for: a transfer of N bytes may take the allowance
 // plus N / min_bytes_per_second seconds, so a server that trickles cannot hold a run forever.

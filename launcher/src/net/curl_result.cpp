@@ -7,10 +7,20 @@ namespace quarnel {
 namespace {
 
 constexpr int kHttpErrorExit = 22;
+// curl refused a body whose announced length is past --max-filesize.
+constexpr int kTooLargeExit = 63;
+// curl refused a protocol. Every address handed to it is http or https, both allowed, so only a
+// redirect elsewhere (plain http, which --proto-redir leaves out) can meet this; the status it
+// wrote is then the redirect's own.
+constexpr int kRefusedProtocolExit = 1;
 
 bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 bool is_error_status(std::uint64_t status) { return status >= 400 && status <= 599; }
+
+bool is_redirect_status(std::optional<std::uint16_t> status) {
+  return status && *status >= 300 && *status <= 399;
+}
 
 std::optional<std::uint16_t> status_in_errors(std::string_view errors) {
   constexpr std::string_view marker = "returned error: ";
@@ -61,9 +71,12 @@ std::optional<std::uint16_t> failure_status(int exit_code,
 TransferError curl_failure(int exit_code, std::optional<std::uint16_t> written_status,
                            std::string_view errors) {
   const std::string text = encode_utf8(decode_utf8_lossy(errors));
-  return TransferError{
+  TransferError error{
       "curl " + std::to_string(exit_code) + ": " + std::string(without_own_prefix(trim(text))),
       failure_status(exit_code, written_status, errors)};
+  error.too_large = exit_code == kTooLargeExit;
+  error.insecure_redirect = exit_code == kRefusedProtocolExit && is_redirect_status(written_status);
+  return error;
 }
 
 }  // namespace quarnel

@@ -25,7 +25,8 @@ std::optional<std::uint16_t> failure_status(int exit_code,
                                             std::string_view errors);
 
 // "curl CODE: " and standard error, decoded lossily and trimmed, without curl's own "curl: (CODE) "
-// at its start, with the status above.
+// at its start, with the status above; marked too_large for a body curl refused by its length,
+// and insecure_redirect for a redirect curl would not follow.
 TransferError curl_failure(int exit_code, std::optional<std::uint16_t> written_status,
                            std::string_view errors);
 

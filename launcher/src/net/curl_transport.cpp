@@ -66,8 +66,10 @@ std::error_code write_whole_file(const std::filesystem::path& path, const std::s
 TransferError stopped_transfer() { return TransferError{"stopped", std::nullopt, false, true}; }
 
 TransferError oversized(std::uint64_t max_size, bool is_range) {
-  return TransferError{"the server sent more than " + std::to_string(max_size) + " bytes",
-                       std::nullopt, is_range};
+  TransferError error{"the server sent more than " + std::to_string(max_size) + " bytes",
+                      std::nullopt, is_range};
+  error.too_large = true;
+  return error;
 }
 
 // Passes a streamed body on to the caller's sink while holding back its last three bytes: the

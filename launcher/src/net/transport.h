@@ -13,6 +13,9 @@
 
 namespace quarnel {
 
+// The most bytes a document fetched with Transport::fetch may have.
+inline constexpr std::uint64_t kMaxFetchBytes = 4194304;
+
 // The failure of one transfer. http_status is set only for a server answer from 400 to 599.
 struct TransferError {
   std::string message;
@@ -23,6 +26,11 @@ struct TransferError {
   bool range_ignored = false;
   // The transfer was cut short because a stop was requested.
   bool stopped = false;
+  // The body was larger than the transfer may bring: the server announced as much, or sent it.
+  bool too_large = false;
+  // The server sent the request on to an address that is not https, which is never followed:
+  // asking again leads to the same refusal.
+  bool insecure_redirect = false;
 
   bool operator==(const TransferError&) const = default;
 };
@@ -63,7 +71,7 @@ class Transport {
 
   // Whether download_range may be used, so that a file can be split into pieces.
   virtual bool supports_ranges() const = 0;
-  // A small document (the manifest): at most 4 MiB and 60 seconds.
+  // A small document (the manifest): at most kMaxFetchBytes and 60 seconds.
   Result<std::string, TransferError> fetch(const std::string& url, std::stop_token stop = {}) {
     return do_fetch(url, stop);
   }

@@ -5,6 +5,7 @@
 #include "build_settings.h"
 #include "common/file_text.h"
 #include "common/path_text.h"
+#include "common/visible_text.h"
 #include "config/launcher_config.h"
 #include "platform/file_mode.h"
 #include "platform/file_moves.h"
@@ -70,8 +71,8 @@ std::uint32_t size_in_kib(const std::filesystem::path& file) {
 FirstRunResult run_first_install(const FirstRunRequest& request, const Environment& environment) {
   const std::filesystem::path folder = path_from_text(request.folder);
   if (is_refused(check_install_folder(request.folder))) {
-    return fail(
-        UpdateError::disk(display_path(folder) + ": not a folder the game can be installed in"));
+    return fail(UpdateError::disk(visible_text(display_path(folder)) +
+                                  ": not a folder the game can be installed in"));
   }
   const std::string config_text = default_config_text();
   if (auto config = parse_config(config_text, folder); !config) return fail(config.error());

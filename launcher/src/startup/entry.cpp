@@ -1,7 +1,7 @@
 #include "startup/entry.h"
 
-#include "common/file_text.h"
 #include "common/path_text.h"
+#include "config/config_file.h"
 #include "config/user_settings.h"
 #include "startup/start_options.h"
 #include "text/error_text.h"
@@ -16,11 +16,8 @@ int not_available(std::ostream& err, const char* mode) {
 }
 
 Result<LauncherConfig, UpdateError> load_config(const std::filesystem::path& folder) {
-  const auto text = read_file_text(folder / kConfigFileName);
-  if (!text) {
-    return fail(
-        UpdateError::config(std::string(kConfigFileName) + ": " + system_text(text.error())));
-  }
+  const auto text = read_config_file(folder);
+  if (!text) return fail(text.error());
   return parse_config(*text, folder);
 }
 
@@ -33,6 +30,11 @@ ClientKind choose_client(const StartOptions& options, const LauncherConfig& conf
   if (options.client) return *options.client;
   if (config.unity_manifest) return load_settings(config.folder).client;
   return ClientKind::main;
+}
+
+// "--lang" when the command line has it, else the environment's.
+Lang settled_language(std::optional<Lang> asked, const EntryContext& context) {
+  return asked.value_or(language_from_environment(context.environment));
 }
 
 int run_modes(EntryContext& context, const Modes& modes, const StartOptions& options, Lang lang) {
@@ -115,20 +117,16 @@ int run_entry(EntryContext& context, const Modes& modes) {
     return 2;
   }
   if (const auto* bad = std::get_if<BadArgument>(&parsed)) {
-    context.err << invalid_argument_text(bad->index, language_from_environment(context.environment))
-                << '\n';
+    context.err << invalid_argument_text(bad->index, settled_language(bad->lang, context)) << '\n';
     return 1;
   }
   if (const auto* bad = std::get_if<BadFolder>(&parsed)) {
-    context.err << control_character_folder_text(bad->index,
-                                                 language_from_environment(context.environment))
+    context.err << control_character_folder_text(bad->index, settled_language(bad->lang, context))
                 << '\n';
     return 1;
   }
   const StartOptions& options = std::get<StartOptions>(parsed);
-
-  const Lang lang = options.lang.value_or(language_from_environment(context.environment));
-  return run_modes(context, modes, options, lang);
+  return run_modes(context, modes, options, settled_language(options.lang, context));
 }
 
 }  // namespace quarnel

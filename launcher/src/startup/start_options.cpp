@@ -4,31 +4,55 @@
 #include "common/utf8.h"
 
 namespace quarnel {
+namespace {
+
+bool takes_value(const std::string& arg) {
+  return arg == "--dir" || arg == "--lang" || arg == "--client" || arg == "--build";
+}
+
+// The refusal with the language the whole line asked for.
+ParsedCommandLine worded_in(ParsedCommandLine refusal, std::optional<Lang> lang) {
+  std::visit(
+      [&](auto& parsed) {
+        if constexpr (requires { parsed.lang; }) parsed.lang = lang;
+      },
+      refusal);
+  return refusal;
+}
+
+}  // namespace
 
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
   StartOptions options;
+  std::optional<ParsedCommandLine> refusal;
+  const auto refuse = [&](ParsedCommandLine why) {
+    if (!refusal) refusal = std::move(why);
+  };
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (!is_valid_utf8(arg)) return BadArgument{i};
+    if (!is_valid_utf8(arg)) {
+      refuse(BadArgument{i});
+      continue;
+    }
     const bool has_value = i + 1 < args.size();
-    if (has_value && !is_valid_utf8(args[i + 1]) &&
-        (arg == "--dir" || arg == "--lang" || arg == "--client" || arg == "--build")) {
-      return BadArgument{i + 1};
+    if (has_value && takes_value(arg) && !is_valid_utf8(args[i + 1])) {
+      refuse(BadArgument{++i});
+      continue;
     }
     if (arg == "-h" || arg == "--help") {
-      return ShowUsage{};
+      if (!refusal) return ShowUsage{};
     } else if (arg == "--cli") {
       options.cli = true;
     } else if (arg == "--no-start") {
       options.no_start = true;
     } else if (arg == "--dir") {
-      if (has_value && has_ascii_control(args[i + 1])) return BadFolder{i + 1};
+      if (has_value && has_ascii_control(args[i + 1])) refuse(BadFolder{i + 1});
       if (has_value) options.dir = args[++i];
     } else if (arg == "--lang") {
       options.lang = has_value ? std::optional(parse_lang(args[++i])) : std::nullopt;
     } else if (arg == "--client") {
       options.client = has_value ? parse_client(args[++i]) : std::nullopt;
-      if (!options.client) return BadClient{};
+      if (!options.client && !refusal) return BadClient{};
     } else if (arg == "--build") {
       options.build = has_value ? parse_u64(trim(args[++i])) : std::nullopt;
     } else if (arg == "--verify") {
@@ -47,6 +71,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
       options.extra_args.push_back(arg);
     }
   }
+  if (refusal) return worded_in(std::move(*refusal), options.lang);
   return options;
 }
 

@@ -29,20 +29,24 @@ inline constexpr const char* kUsageText =
     "quarnel-launcher [--cli] [--no-start] [--dir FOLDER] [--lang pt|en] [--client main|unity] "
     "[--allow-dev-unity] [--verify] [--play-local [--build N]] [--uninstall [--yes]]";
 
-// What the command line asks for before any mode runs.
+// What the command line asks for before any mode runs. A refused argument carries the language
+// that "--lang" asks for anywhere on the line, so that the refusal is worded in it.
 struct ShowUsage {};
 struct BadClient {};
 struct BadArgument {
   std::size_t index;  // position on the command line, the program name being 0
+  std::optional<Lang> lang = std::nullopt;
 };
 // A "--dir" folder whose name holds a control character (a line break, say): no real folder
 // needs one, and it would follow every path of the game into files and command lines.
 struct BadFolder {
   std::size_t index;
+  std::optional<Lang> lang = std::nullopt;
 };
 using ParsedCommandLine = std::variant<StartOptions, ShowUsage, BadClient, BadArgument, BadFolder>;
 
-// Parses the arguments after the program name, in order; options are matched exactly.
+// Parses the arguments after the program name, in order; options are matched exactly. The first
+// refused argument wins; the line is still read to its end for "--lang".
 ParsedCommandLine parse_command_line(const std::vector<std::string>& args);
 
 }  // namespace quarnel

@@ -9,6 +9,47 @@ using Kind = UpdateError::Kind;
 
 using Cause = UpdateError::Cause;
 
+// Whole mebibytes: the launcher's bounds are.
+std::string mebibytes(std::uint64_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
+
+// The words in parentheses. What the launcher itself found is said in the player's language;
+// any other detail stays as the system or the server gave it.
+std::string portuguese_detail(const UpdateError& e) {
+  switch (e.cause) {
+    case Cause::config_too_large:
+      return "o launcher.json tem mais de " + mebibytes(e.first);
+    case Cause::list_too_large:
+      return "a lista de atualização tem mais de " + mebibytes(e.first);
+    case Cause::insecure_redirect:
+      return "o servidor redirecionou para um endereço que não é https";
+    case Cause::none:
+    case Cause::folder_busy:
+    case Cause::stopped:
+    case Cause::file_held:
+    case Cause::data_folder_gone:
+      break;
+  }
+  return e.text;
+}
+
+std::string english_detail(const UpdateError& e) {
+  switch (e.cause) {
+    case Cause::config_too_large:
+      return "launcher.json is larger than " + mebibytes(e.first);
+    case Cause::list_too_large:
+      return "the update list is larger than " + mebibytes(e.first);
+    case Cause::insecure_redirect:
+      return "the server redirected to an address that is not https";
+    case Cause::none:
+    case Cause::folder_busy:
+    case Cause::stopped:
+    case Cause::file_held:
+    case Cause::data_folder_gone:
+      break;
+  }
+  return e.text;
+}
+
 // The Disk errors whose cause the player can act on get a headline of their own.
 std::string portuguese_disk(const UpdateError& e) {
   switch (e.cause) {
@@ -31,6 +72,9 @@ std::string portuguese_disk(const UpdateError& e) {
              e.text + ")";
     case Cause::none:
     case Cause::stopped:
+    case Cause::config_too_large:
+    case Cause::list_too_large:
+    case Cause::insecure_redirect:
       break;
   }
   return "Erro com arquivos no disco. Confira o espaço livre. (" + e.text + ")";
@@ -57,6 +101,9 @@ std::string english_disk(const UpdateError& e) {
              e.text + ")";
     case Cause::none:
     case Cause::stopped:
+    case Cause::config_too_large:
+    case Cause::list_too_large:
+    case Cause::insecure_redirect:
       break;
   }
   return "Disk error. Check the free space. (" + e.text + ")";
@@ -67,7 +114,7 @@ std::string portuguese(const UpdateError& e) {
     case Kind::Network:
       return "Não foi possível falar com o servidor de atualização. Confira a internet e tente "
              "de novo. (" +
-             e.text + ")";
+             portuguese_detail(e) + ")";
     case Kind::Http:
       return "O servidor de atualização respondeu com erro (HTTP " + std::to_string(e.status) +
              "). Tente de novo em alguns minutos.";
@@ -76,7 +123,8 @@ std::string portuguese(const UpdateError& e) {
     case Kind::BadSignature:
       return "A assinatura da atualização não confere. Nada foi instalado.";
     case Kind::BadList:
-      return "A lista de atualização é inválida. Nada foi instalado. (" + e.text + ")";
+      return "A lista de atualização é inválida. Nada foi instalado. (" + portuguese_detail(e) +
+             ")";
     case Kind::Older:
       return "A atualização do servidor (" + std::to_string(e.first) +
              ") é mais velha que a sua (" + std::to_string(e.second) + "). Nada foi mudado.";
@@ -84,7 +132,7 @@ std::string portuguese(const UpdateError& e) {
       return "O arquivo " + e.path + " veio corrompido. Nada foi instalado. Tente de novo.";
     case Kind::Download:
       return "Falha ao baixar " + e.path + ". Tente de novo. O que já veio não se perde. (" +
-             e.text + ")";
+             portuguese_detail(e) + ")";
     case Kind::InstallFailed:
       return "Não foi possível instalar os arquivos. Os antigos foram devolvidos. Feche o jogo e "
              "tente de novo. (" +
@@ -95,7 +143,7 @@ std::string portuguese(const UpdateError& e) {
              e.text + ")";
     case Kind::Config:
       return "Configuração do launcher inválida (launcher.json). Baixe o jogo de novo no site. (" +
-             e.text + ")";
+             portuguese_detail(e) + ")";
     case Kind::GameMissing:
       return "O programa do jogo (" + e.path +
              ") não está na pasta. Atualize ou baixe o jogo de novo.";
@@ -114,8 +162,8 @@ std::string portuguese(const UpdateError& e) {
 std::string english(const UpdateError& e) {
   switch (e.kind) {
     case Kind::Network:
-      return "Could not reach the update server. Check your internet and try again. (" + e.text +
-             ")";
+      return "Could not reach the update server. Check your internet and try again. (" +
+             english_detail(e) + ")";
     case Kind::Http:
       return "The update server answered with an error (HTTP " + std::to_string(e.status) +
              "). Try again in a few minutes.";
@@ -124,7 +172,7 @@ std::string english(const UpdateError& e) {
     case Kind::BadSignature:
       return "The update signature does not match. Nothing was installed.";
     case Kind::BadList:
-      return "The update list is invalid. Nothing was installed. (" + e.text + ")";
+      return "The update list is invalid. Nothing was installed. (" + english_detail(e) + ")";
     case Kind::Older:
       return "The server update (" + std::to_string(e.first) + ") is older than yours (" +
              std::to_string(e.second) + "). Nothing was changed.";
@@ -132,7 +180,7 @@ std::string english(const UpdateError& e) {
       return "The file " + e.path + " arrived damaged. Nothing was installed. Try again.";
     case Kind::Download:
       return "Could not download " + e.path + ". Try again. What already arrived is kept. (" +
-             e.text + ")";
+             english_detail(e) + ")";
     case Kind::InstallFailed:
       return "Could not install the files. The old ones were put back. Close the game and try "
              "again. (" +
@@ -144,7 +192,7 @@ std::string english(const UpdateError& e) {
     case Kind::Config:
       return "The launcher settings (launcher.json) are invalid. Download the game again from "
              "the website. (" +
-             e.text + ")";
+             english_detail(e) + ")";
     case Kind::GameMissing:
       return "The game program (" + e.path +
              ") is not in the folder. Update or download the game again.";

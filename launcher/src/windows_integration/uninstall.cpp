@@ -4,6 +4,7 @@
 
 #include "common/path_text.h"
 #include "common/text.h"
+#include "common/visible_text.h"
 #include "config/client_target.h"
 #include "config/data_folder.h"
 #include "config/launcher_config.h"
@@ -197,7 +198,8 @@ std::vector<FileToFree> files_to_remove(const std::filesystem::path& folder) {
 UninstallResult refuse(UninstallRefusal refusal, const UninstallRequest& request,
                        const UninstallSystem& system) {
   if (system.err != nullptr) {
-    *system.err << uninstall_refusal_text(refusal, display_path(folder_path(request.folder)),
+    *system.err << uninstall_refusal_text(refusal,
+                                          visible_text(display_path(folder_path(request.folder))),
                                           request.lang)
                 << '\n';
   }
