@@ -15,8 +15,13 @@ use_host_tools "$host_build" "$curl_exe"
 
 work=$(mktemp -d)
 holder=
-trap '[ -z "$holder" ] || kill "$holder" 2>/dev/null; stop_devserver; rm -rf "$work"' EXIT
+trap '[ -z "$holder" ] || kill "$holder" 2>/dev/null; wineserver -k 2>/dev/null; stop_devserver; rm -rf "$work"' EXIT
 prepare_wine "$work" "$curl_exe"
+# Two Windows programs start and end here over and over: one Wine server for the whole test, so
+# that no program starts while the server of the last one is shutting down.
+wineserver -k 2>/dev/null || true
+wineserver -w
+wineserver -p
 cp "$holder_exe" "$work/file_holder.exe"
 
 "$publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
@@ -108,7 +113,7 @@ hold "$game/data.pack" 600 until-released
 run_launcher "$game" --uninstall --yes --lang en
 expect_code 1
 grep -q '^quarnel-launcher: data.pack is open in another program.*Nothing was removed' <<<"$errors" ||
-  fail "the uninstall did not name the held file: $errors"
+  fail "the uninstall did not name the held file (exit code $code): $errors; output: $output"
 [ -f "$game/data.pack" ] && [ -f "$game/Vormi.exe" ] && [ -d "$game/.quarnel_launcher" ] ||
   fail "the uninstall removed files"
 let_go
