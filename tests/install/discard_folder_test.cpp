@@ -39,6 +39,12 @@ TEST(DiscardFolder, WhatAnEndedProcessLeftIsClearedByTheNextRun) {
   game.write(".quarnel_launcher/discarded/0123456789abcdef/big.pack", "half deleted");
   clear_discarded(data);
   EXPECT_TRUE(emptied(data.discarded()));
+  // A backup a killed run left goes the same way, and its name is free at once.
+  game.write(".quarnel_launcher/backup/Data/old.pack", "old");
+  game.write(".quarnel_launcher/discarded/fedcba9876543210/other.pack", "half deleted");
+  discard_leftovers(data);
+  EXPECT_FALSE(fs::exists(data.backup()));
+  EXPECT_TRUE(emptied(data.discarded()));
   // Nothing to discard is no failure.
   discard_folder(data, data.path() / "missing");
   EXPECT_FALSE(fs::exists(data.path() / "missing"));

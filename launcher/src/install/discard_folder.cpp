@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "common/job.h"
 #include "common/text.h"
@@ -31,22 +32,33 @@ void remove_in_background(const std::filesystem::path& path) {
   }
 }
 
+// The folder's new name inside the discarded folder, or nothing when it stays where it is.
+std::optional<std::filesystem::path> move_into_discarded(const DataFolder& data,
+                                                         const std::filesystem::path& folder) {
+  if (!anything_at(folder)) return std::nullopt;
+  std::error_code error;
+  std::filesystem::create_directories(data.discarded(), error);
+  if (error) return std::nullopt;
+  std::filesystem::path discarded = data.discarded() / fresh_name();
+  // One try: a folder that holds a running program cannot be renamed on Windows, and waiting for
+  // it would only stand between the player and the game.
+  if (platform::try_move(folder, discarded).error) return std::nullopt;
+  return discarded;
+}
+
 }  // namespace
 
 void discard_folder(const DataFolder& data, const std::filesystem::path& folder) {
-  if (!anything_at(folder)) return;
-  std::error_code error;
-  std::filesystem::create_directories(data.discarded(), error);
-  if (error) return;
-  const std::filesystem::path discarded = data.discarded() / fresh_name();
-  // One try: a folder that holds a running program cannot be renamed on Windows, and waiting for
-  // it would only stand between the player and the game.
-  if (platform::try_move(folder, discarded).error) return;
-  remove_in_background(discarded);
+  if (auto discarded = move_into_discarded(data, folder)) remove_in_background(*discarded);
 }
 
 void clear_discarded(const DataFolder& data) {
   if (anything_at(data.discarded())) remove_in_background(data.discarded());
+}
+
+void discard_leftovers(const DataFolder& data) {
+  static_cast<void>(move_into_discarded(data, data.backup()));
+  clear_discarded(data);
 }
 
 }  // namespace quarnel

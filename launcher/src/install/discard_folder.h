@@ -17,4 +17,8 @@ void discard_folder(const DataFolder& data, const std::filesystem::path& folder)
 // path as well.
 void clear_discarded(const DataFolder& data);
 
+// At the start of a run whose journal is settled: the backup a killed run left joins what
+// earlier discards left, and one thread deletes them all.
+void discard_leftovers(const DataFolder& data);
+
 }  // namespace quarnel

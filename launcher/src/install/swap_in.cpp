@@ -171,7 +171,9 @@ Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const Fi
                                   const SwapOptions& options) {
   const DataFolder data(client.folder);
   const SwapFolders folders{client.folder, data, data.stage(), data.backup()};
-  // Leftovers of a swap whose journal is settled; whatever stays only takes space.
+  // Leftovers of a swap whose journal is settled. The run set them aside as it began; what could
+  // not be renamed then is deleted here, so that the backup starts empty.
+  discard_folder(folders.data, folders.backup);
   static_cast<void>(platform::remove_tree(folders.backup));
   std::error_code error;
   fs::create_directories(folders.backup, error);

@@ -21,7 +21,6 @@
 #include "install/update_plan.h"
 #include "manifest/fetch_manifest.h"
 #include "platform/disk_space.h"
-#include "platform/remove_tree.h"
 
 namespace quarnel {
 namespace {
@@ -96,9 +95,9 @@ Result<void, UpdateError> Run::prepare_folders() {
   if (!lock) return fail(std::move(lock).error());
   lock_.emplace(std::move(*lock));
   if (auto recovered = recover_interrupted(client_); !recovered) return recovered;
-  // The journal is settled, so a backup that stays only takes space; the next run tries again.
-  static_cast<void>(platform::remove_tree(data_.backup()));
-  clear_discarded(data_);
+  // The journal is settled, so a backup that stays only takes space: it goes with the rest of
+  // what earlier runs set aside, off the path to the game.
+  discard_leftovers(data_);
   return {};
 }
 
