@@ -1,7 +1,9 @@
 #include <iostream>
 
+#include "config/data_folder.h"
 #include "game/cli.h"
 #include "game/local_start.h"
+#include "install/write_text_atomic.h"
 #include "net/curl_transport.h"
 #include "platform/console_attach.h"
 #include "platform/program_arguments.h"
@@ -70,7 +72,15 @@ Modes launcher_modes(const Environment& environment) {
   modes.main_window = [&environment](const CliRequest& request) {
     const AppStart start{request.config, request.program, request.client, request.lang,
                          request.allow_dev_unity};
-    return run_main_window(start, environment, built_in_look(), std::cerr);
+    // The setup window that started this one stays until the marker says this window is up.
+    const auto shown = [&request] {
+      if (!request.first_run) return;
+      const DataFolder data(request.config.folder);
+      std::error_code error;
+      std::filesystem::create_directories(data.path(), error);
+      if (!error) static_cast<void>(write_text_atomic(data.window_shown(), ""));
+    };
+    return run_main_window(start, environment, built_in_look(), std::cerr, shown);
   };
   modes.error_window = [](const std::string& text, Lang) {
     if (auto shown = run_error_window(text, built_in_look()); !shown) {

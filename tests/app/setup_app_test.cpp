@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "common/path_text.h"
+#include "config/data_folder.h"
 #include "config/launcher_config.h"
 #include "temp_folder.h"
 #include "text/error_text.h"
@@ -71,11 +74,12 @@ class SetupAppTest : public ::testing::Test {
     s.free_space = [this](const std::filesystem::path&) { return free_space; };
     s.start_program =
         [this](const std::filesystem::path& program, const std::vector<std::string>& arguments,
-               const std::filesystem::path& working) -> Result<void, std::error_code> {
+               const std::filesystem::path& working) -> Result<EndProbe, std::error_code> {
       program_starts.push_back({program, arguments, working});
       if (start_fails) return fail(std::make_error_code(std::errc::permission_denied));
-      return {};
+      return EndProbe([this] { return child_exit; });
     };
+    s.now = [this] { return clock; };
     s.shell = &shell;
     return s;
   }
@@ -116,6 +120,8 @@ class SetupAppTest : public ::testing::Test {
   std::optional<std::uint64_t> free_space = kPlentyFree;
   std::vector<ProgramStart> program_starts;
   bool start_fails = false;
+  std::optional<int> child_exit;  // the started launcher's exit code once it ended
+  std::chrono::steady_clock::time_point clock;
   std::optional<SetupApp> app;
 };
 
@@ -311,21 +317,74 @@ TEST_F(SetupAppTest, AFailedInstallShowsItsTextAndAllowsAnotherTry) {
   EXPECT_TRUE(program_starts.empty());
 }
 
-TEST_F(SetupAppTest, ASuccessfulInstallStartsTheInstalledLauncherAndCloses) {
+TEST_F(SetupAppTest, TheWindowStaysUntilTheInstalledLaunchersWindowIsOnScreen) {
   open();
   size_done();
   type(new_folder());
   press_install();
   const std::filesystem::path installed =
       std::filesystem::path(new_folder()) / "QuarnelLauncher.exe";
+  const std::filesystem::path marker = DataFolder(new_folder()).window_shown();
+  // A marker an earlier setup left behind does not count.
+  ASSERT_TRUE(std::filesystem::create_directories(marker.parent_path()));
+  std::ofstream(marker).put('x');
   finish_install(FirstRunInstalled{installed, {}});
   ASSERT_EQ(program_starts.size(), 1u);
   EXPECT_EQ(program_starts[0].program, installed);
-  EXPECT_EQ(program_starts[0].arguments, std::vector<std::string>{"--first-run"});
+  EXPECT_EQ(program_starts[0].arguments, (std::vector<std::string>{"--first-run", "--lang", "en"}));
   EXPECT_EQ(program_starts[0].working_folder, std::filesystem::path(new_folder()));
+  frame();
+  EXPECT_EQ(shell.closed, 0);
+  EXPECT_TRUE(app->view().busy);
+  EXPECT_FALSE(app->view().install_enabled);
+  EXPECT_EQ(app->repaint_within(), 100ms);
+
+  std::ofstream(marker).put('x');
+  frame();
   EXPECT_EQ(shell.closed, 1);
   EXPECT_TRUE(app->done());
+  EXPECT_FALSE(std::filesystem::exists(marker));
   EXPECT_EQ(app->view().error_text, std::nullopt);
+}
+
+TEST_F(SetupAppTest, TheHandoverEndsWhenTheLauncherEndsOrTheWaitRunsOut) {
+  struct Case {
+    const char* name;
+    std::optional<int> exit_code;
+    std::chrono::seconds waited;
+    bool closes;
+  };
+  const Case cases[] = {
+      {"still starting", std::nullopt, 19s, false},
+      {"the wait ran out", std::nullopt, 20s, true},
+      {"ended without an error", 0, 0s, true},
+      {"ended with an error", 3, 0s, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    child_exit.reset();
+    clock = {};
+    shell.closed = 0;
+    open();
+    size_done();
+    type(new_folder());
+    press_install();
+    finish_install(
+        FirstRunInstalled{std::filesystem::path(new_folder()) / "QuarnelLauncher.exe", {}});
+    child_exit = c.exit_code;
+    clock += c.waited;
+    frame();
+    EXPECT_EQ(shell.closed, c.closes ? 1 : 0);
+    EXPECT_EQ(app->done(), c.closes);
+    const SetupView view = app->view();
+    if (c.exit_code.value_or(0) != 0) {
+      ASSERT_TRUE(view.error_text);
+      EXPECT_EQ(*view.error_text, launcher_ended_text(*c.exit_code, Lang::en));
+      EXPECT_TRUE(view.install_enabled);
+    } else {
+      EXPECT_EQ(view.error_text, std::nullopt);
+    }
+  }
 }
 
 TEST_F(SetupAppTest, AnInstalledLauncherThatDoesNotStartKeepsTheWindowOpen) {

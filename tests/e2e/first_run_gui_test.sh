@@ -88,6 +88,9 @@ fi
 wait "$setup"
 echo $? >"$player/setup.code"
 step "the setup window closed"
+# It closed only once the installed launcher's window was on screen: no moment without a window.
+xdotool search --onlyvisible --name '^Quarnel of Vormi Launcher$' >/dev/null 2>&1 ||
+  failed "the setup window closed before the main window showed"
 [ "$3" = keep ] || exit 0
 
 # The installed launcher, started by the setup window with --first-run, opens the main window

@@ -172,6 +172,24 @@ TEST(Process, DetachedStartGetsItsOwnSessionEnvironmentAndFolder) {
   EXPECT_EQ(streams, "/dev/null /dev/null /dev/null");
 }
 
+// The caller may watch a detached program until it ends, without ever waiting on it.
+TEST(Process, ADetachedProgramTellsWhenItEndedAndWithWhichCode) {
+  TempFolder folder;
+  const auto release = folder.path() / "release";
+  const std::string script = "while [ ! -e \"$1\" ]; do sleep 0.01; done; exit 3";
+  const auto started =
+      start_detached(kShell, {"-c", script, "sh", release.string()}, {}, folder.path());
+  ASSERT_TRUE(started.has_value()) << started.error().message();
+  EXPECT_EQ(started->exit_code(), std::nullopt);
+  folder.write("release", "");
+  std::optional<int> code;
+  for (int i = 0; i < 500 && !code; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    code = started->exit_code();
+  }
+  EXPECT_EQ(code, 3);
+}
+
 TEST(Process, DetachedStartFailureGivesTheSystemReason) {
   TempFolder folder;
   const auto started = start_detached(folder.path() / "missing", {}, {}, folder.path());

@@ -124,6 +124,7 @@ TEST(Entry, ExtraArgumentsFollowTheConfiguredOnes) {
   ASSERT_TRUE(h.request);
   EXPECT_EQ(h.request->config.args, (std::vector<std::string>{"-a", "-windowed", "-x"}));
   EXPECT_TRUE(h.request->no_start);
+  EXPECT_TRUE(h.request->first_run);
   EXPECT_EQ(h.request->config.folder, h.folder.path());
 }
 

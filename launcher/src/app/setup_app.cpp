@@ -2,6 +2,7 @@
 
 #include "common/path_text.h"
 #include "common/utf8.h"
+#include "config/data_folder.h"
 #include "config/user_settings.h"
 #include "setup/picked_folder.h"
 #include "text/error_text.h"
@@ -12,6 +13,14 @@ namespace {
 
 constexpr std::chrono::milliseconds kJobRepaint(100);
 constexpr std::string_view kFirstRunArgument = "--first-run";
+// How long the window waits for the installed launcher's window. A first start of a new program
+// can take seconds while a virus scanner reads it; past this, it is left to come on its own.
+constexpr std::chrono::seconds kHandoverLimit(20);
+
+bool marker_present(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::exists(path, error);
+}
 
 }  // namespace
 
@@ -40,6 +49,7 @@ void SetupApp::start_size_check() {
 void SetupApp::take_job_reports() {
   take_size_result();
   take_install_result();
+  follow_handover();
 }
 
 void SetupApp::take_size_result() {
@@ -67,11 +77,44 @@ void SetupApp::take_installed(const FirstRunInstalled& installed) {
   const std::filesystem::path& program = installed.program;
   const std::filesystem::path folder =
       program.has_parent_path() ? program.parent_path() : std::filesystem::path(".");
-  const auto started = services_.start_program(program, {std::string(kFirstRunArgument)}, folder);
+  const std::filesystem::path marker = DataFolder(folder).window_shown();
+  // A marker an earlier setup left would end the wait before the new window is there.
+  std::error_code ignored;
+  std::filesystem::remove(marker, ignored);
+  const auto started = services_.start_program(
+      program, {std::string(kFirstRunArgument), "--lang", std::string(lang_code(start_.lang))},
+      folder);
   if (!started) {
     error_text_ = error_text(UpdateError::game_missing(display_path(program)), start_.lang);
     return;
   }
+  busy_ = true;
+  handover_ = Handover{*started, marker, services_.now() + kHandoverLimit};
+}
+
+void SetupApp::follow_handover() {
+  if (!handover_) return;
+  if (marker_present(handover_->shown_marker)) {
+    std::error_code ignored;
+    std::filesystem::remove(handover_->shown_marker, ignored);
+    finish();
+    return;
+  }
+  if (const std::optional<int> code = handover_->ended()) {
+    if (*code == 0) {
+      finish();
+      return;
+    }
+    handover_.reset();
+    busy_ = false;
+    error_text_ = launcher_ended_text(*code, start_.lang);
+    return;
+  }
+  if (services_.now() >= handover_->deadline) finish();
+}
+
+void SetupApp::finish() {
+  handover_.reset();
   done_ = true;
   if (services_.shell != nullptr) services_.shell->close();
 }

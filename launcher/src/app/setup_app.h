@@ -30,7 +30,8 @@ class SetupApp {
   static SetupApp create(SetupStart start, SetupServices services);
 
   // Takes in, without waiting, the size check's result and the install job's. A successful
-  // install starts the installed launcher and closes the window.
+  // install starts the installed launcher; the window closes once that one's window is on
+  // screen (or after a time limit), and shows the error when it ended first with one.
   void take_job_reports();
   // The state for this frame's drawing; the folder checks run anew on every call.
   SetupView view() const;
@@ -39,7 +40,7 @@ class SetupApp {
   // How soon the window must draw again without input: while a job is awaited.
   std::optional<std::chrono::milliseconds> repaint_within() const;
 
-  // The installed launcher has been started and the window asked to close.
+  // The installed launcher has taken over and the window was asked to close.
   bool done() const { return done_; }
 
  private:
@@ -49,6 +50,8 @@ class SetupApp {
   void take_size_result();
   void take_install_result();
   void take_installed(const FirstRunInstalled& installed);
+  void follow_handover();
+  void finish();
   void pick_folder();
   void start_install();
 
@@ -67,6 +70,14 @@ class SetupApp {
   std::optional<std::string> error_text_;
   std::shared_ptr<Channel<SizeResult>> size_receiver_;         // none once its result is read
   std::shared_ptr<Channel<FirstRunResult>> install_receiver_;  // while a job's result is due
+
+  // The installed launcher, started and not yet on screen.
+  struct Handover {
+    EndProbe ended;
+    std::filesystem::path shown_marker;
+    std::chrono::steady_clock::time_point deadline;
+  };
+  std::optional<Handover> handover_;
 };
 
 }  // namespace quarnel

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,8 +26,12 @@ struct SetupJobStarters {
   std::function<void(FirstRunRequest, std::shared_ptr<Channel<FirstRunResult>>)> install;
 };
 
+// Tells, without waiting, whether a started program has ended: its exit code, or nothing while
+// it runs.
+using EndProbe = std::function<std::optional<int>()>;
+
 // Starts a program that outlives this one, with its arguments and working folder.
-using ProgramStarter = std::function<Result<void, std::error_code>(
+using ProgramStarter = std::function<Result<EndProbe, std::error_code>(
     const std::filesystem::path& program, const std::vector<std::string>& arguments,
     const std::filesystem::path& working_folder)>;
 
@@ -41,6 +46,7 @@ struct SetupServices {
   FolderPicker pick_folder;
   FreeSpaceFn free_space;
   ProgramStarter start_program;
+  std::function<std::chrono::steady_clock::time_point()> now;  // the steady clock
   WindowShell* shell = nullptr;  // the setup window; must outlive the controller
 };
 

@@ -24,11 +24,16 @@ SetupServices system_setup_services(Environment environment, WindowShell& shell)
   };
   services.pick_folder = platform::pick_folder;
   services.free_space = platform::free_disk_space;
-  services.start_program = [environment](const std::filesystem::path& program,
-                                         const std::vector<std::string>& arguments,
-                                         const std::filesystem::path& working_folder) {
-    return platform::start_detached(program, arguments, environment.variables(), working_folder);
+  services.start_program =
+      [environment](
+          const std::filesystem::path& program, const std::vector<std::string>& arguments,
+          const std::filesystem::path& working_folder) -> Result<EndProbe, std::error_code> {
+    auto started =
+        platform::start_detached(program, arguments, environment.variables(), working_folder);
+    if (!started) return fail(started.error());
+    return EndProbe([program = std::move(*started)] { return program.exit_code(); });
   };
+  services.now = [] { return std::chrono::steady_clock::now(); };
   services.environment = std::move(environment);
   services.shell = &shell;
   return services;

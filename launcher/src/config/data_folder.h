@@ -37,6 +37,9 @@ class DataFolder {
   std::filesystem::path backup() const { return path_ / "backup"; }
   // Folders of settled runs (a backup, a stage) that are being deleted off the run's path.
   std::filesystem::path discarded() const { return path_ / "discarded"; }
+  // Made by a launcher that the setup window started, once its window is on screen: until then
+  // the setup window stays, so the player never looks at an empty desktop.
+  std::filesystem::path window_shown() const { return path_ / "window-shown"; }
   // The last news feed received.
   std::filesystem::path feed() const { return path_ / "feed.json"; }
 

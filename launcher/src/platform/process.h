@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -76,12 +77,26 @@ Result<ProcessOutcome, std::error_code> run_process(const std::filesystem::path&
                                                     const std::vector<std::string>& arguments,
                                                     ChildInput input);
 
+// A program started to outlive the caller. The caller may ask whether it has ended yet; dropping
+// the value changes nothing for the program.
+class DetachedProgram {
+ public:
+  struct State;
+  explicit DetachedProgram(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  // The program's exit code once it has ended (minus the signal's number for one that a signal
+  // ended); nothing while it runs. Never waits.
+  std::optional<int> exit_code() const;
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
 // Starts a program that outlives the caller and is never waited for: a session (process group)
 // of its own, no console, standard streams on the null device, exactly the given environment
 // and working folder.
-Result<void, std::error_code> start_detached(const std::filesystem::path& program,
-                                             const std::vector<std::string>& arguments,
-                                             const std::map<std::string, std::string>& environment,
-                                             const std::filesystem::path& working_folder);
+Result<DetachedProgram, std::error_code> start_detached(
+    const std::filesystem::path& program, const std::vector<std::string>& arguments,
+    const std::map<std::string, std::string>& environment,
+    const std::filesystem::path& working_folder);
 
 }  // namespace quarnel::platform

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <limits>
 #include <thread>
 
 #include "platform/process.h"
@@ -159,11 +161,15 @@ std::error_code drain(Descriptor& fd, std::string& stream, const OutputSink& sin
   return {};
 }
 
-void collect_in_background(pid_t pid) {
-  std::thread([pid] {
-    int ignored = 0;
-    while (::waitpid(pid, &ignored, 0) < 0 && errno == EINTR) {
-    }
+// Collects the ended child so that it leaves no zombie, and tells `ended` its exit code.
+void collect_in_background(pid_t pid, std::shared_ptr<std::atomic<int>> ended = nullptr) {
+  std::thread([pid, ended] {
+    int status = 0;
+    pid_t collected;
+    do {
+      collected = ::waitpid(pid, &status, 0);
+    } while (collected < 0 && errno == EINTR);
+    if (ended) ended->store(collected == pid ? exit_code_of(status) : -1);
   }).detach();
 }
 
@@ -278,6 +284,11 @@ Result<pid_t, std::error_code> start_child(ChildSetup& setup) {
 }
 
 }  // namespace
+
+struct DetachedProgram::State {
+  static constexpr int kRunning = std::numeric_limits<int>::min();
+  std::shared_ptr<std::atomic<int>> exit_code = std::make_shared<std::atomic<int>>(kRunning);
+};
 
 struct ChildProcess::State {
   pid_t pid = -1;
@@ -410,10 +421,10 @@ int ChildProcess::exit_code() const { return state_->exit_code; }
 const std::string& ChildProcess::output() const { return state_->output; }
 const std::string& ChildProcess::errors() const { return state_->errors; }
 
-Result<void, std::error_code> start_detached(const std::filesystem::path& program,
-                                             const std::vector<std::string>& arguments,
-                                             const std::map<std::string, std::string>& environment,
-                                             const std::filesystem::path& working_folder) {
+Result<DetachedProgram, std::error_code> start_detached(
+    const std::filesystem::path& program, const std::vector<std::string>& arguments,
+    const std::map<std::string, std::string>& environment,
+    const std::filesystem::path& working_folder) {
   FileActions actions;
   SpawnAttributes attributes;
   if (!actions.ok() || !attributes.ok())
@@ -444,8 +455,15 @@ Result<void, std::error_code> start_detached(const std::filesystem::path& progra
                          envp.data());
   if (status != 0) return fail(std::error_code(status, std::generic_category()));
   // Nobody waits for the program; it is collected in the background so it leaves no zombie.
-  collect_in_background(pid);
-  return {};
+  auto state = std::make_shared<DetachedProgram::State>();
+  collect_in_background(pid, state->exit_code);
+  return DetachedProgram(std::move(state));
+}
+
+std::optional<int> DetachedProgram::exit_code() const {
+  const int code = state_->exit_code->load();
+  if (code == State::kRunning) return std::nullopt;
+  return code;
 }
 
 }  // namespace quarnel::platform

@@ -178,6 +178,10 @@ std::wstring command_line_for(const std::filesystem::path& program,
 
 }  // namespace
 
+struct DetachedProgram::State {
+  Handle process;
+};
+
 struct ChildProcess::State {
   Handle process;
   std::shared_ptr<PipeBuffer> output_buffer = std::make_shared<PipeBuffer>();
@@ -280,10 +284,10 @@ int ChildProcess::exit_code() const { return state_->exit_code; }
 const std::string& ChildProcess::output() const { return state_->output; }
 const std::string& ChildProcess::errors() const { return state_->errors; }
 
-Result<void, std::error_code> start_detached(const std::filesystem::path& program,
-                                             const std::vector<std::string>& arguments,
-                                             const std::map<std::string, std::string>& environment,
-                                             const std::filesystem::path& working_folder) {
+Result<DetachedProgram, std::error_code> start_detached(
+    const std::filesystem::path& program, const std::vector<std::string>& arguments,
+    const std::map<std::string, std::string>& environment,
+    const std::filesystem::path& working_folder) {
   Handle input = inheritable_null_device(GENERIC_READ);
   Handle output = inheritable_null_device(GENERIC_WRITE);
   if (!input.is_open() || !output.is_open()) return fail(last_error());
@@ -300,7 +304,16 @@ Result<void, std::error_code> start_detached(const std::filesystem::path& progra
   auto process = create(CREATE_BREAKAWAY_FROM_JOB);
   if (!process && process.error().value() == ERROR_ACCESS_DENIED) process = create(0);
   if (!process) return fail(process.error());
-  return {};
+  auto state = std::make_shared<DetachedProgram::State>();
+  state->process = std::move(*process);
+  return DetachedProgram(std::move(state));
+}
+
+std::optional<int> DetachedProgram::exit_code() const {
+  if (WaitForSingleObject(state_->process.get(), 0) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  if (!GetExitCodeProcess(state_->process.get(), &code)) return -1;
+  return static_cast<int>(code);
 }
 
 }  // namespace quarnel::platform

@@ -32,7 +32,8 @@ std::string news_text(std::span<const NewsEntry> entries) {
 }  // namespace
 
 int run_main_window(const AppStart& start, const Environment& environment,
-                    const LookResources& resources, std::ostream& err) {
+                    const LookResources& resources, std::ostream& err,
+                    const std::function<void()>& shown) {
   PreparedLook prepared(resources);
   auto window = NativeWindow::open(main_window_options(), resources.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
@@ -70,7 +71,7 @@ int run_main_window(const AppStart& start, const Environment& environment,
     repaint.add(app.repaint_within());
     return repaint.soonest();
   };
-  (*window)->run(frame, take_reports);
+  (*window)->run(frame, take_reports, shown);
   app.close();
   return 0;
 }

@@ -87,7 +87,8 @@ int run_modes(EntryContext& context, const Modes& modes, const StartOptions& opt
       options.no_start,
       choose_client(options, *config),
       options.verify,
-      options.allow_dev_unity || context.environment.raw("QUARNEL_ALLOW_DEV_UNITY") == "1"};
+      options.allow_dev_unity || context.environment.raw("QUARNEL_ALLOW_DEV_UNITY") == "1",
+      options.first_run};
 
   if (options.cli) {
     if (!modes.command_line) return not_available(err, "the command-line mode");

@@ -27,6 +27,7 @@ struct CliRequest {
   ClientKind client;
   bool verify = false;           // "--verify": hash every installed file again
   bool allow_dev_unity = false;  // "--allow-dev-unity" or QUARNEL_ALLOW_DEV_UNITY=1
+  bool first_run = false;        // "--first-run": the setup window waits for the main window
 };
 
 // The modes the entry can hand a run to. Each is a separate function so that a build, or a

@@ -65,8 +65,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string>& args) {
       options.assume_yes = true;
     } else if (arg == "--play-local") {
       options.play_local = true;
-    } else if (arg == "--first-run" || arg == "--play") {
-      // Accepted for the setup window and older shortcuts; no effect.
+    } else if (arg == "--first-run") {
+      options.first_run = true;
+    } else if (arg == "--play") {
+      // Accepted for older shortcuts; no effect.
     } else {
       options.extra_args.push_back(arg);
     }

@@ -22,6 +22,7 @@ struct StartOptions {
   bool play_local = false;
   bool verify = false;
   bool allow_dev_unity = false;
+  bool first_run = false;  // "--first-run": started by the setup window, which waits for ours
   std::vector<std::string> extra_args;
 };
 

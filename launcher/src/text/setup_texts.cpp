@@ -40,4 +40,14 @@ std::string_view setup_text(SetupText id, Lang lang) {
   return lang == Lang::en ? pair.en : pair.pt;
 }
 
+std::string launcher_ended_text(int exit_code, Lang lang) {
+  const std::string code = std::to_string(exit_code);
+  if (lang == Lang::en) {
+    return "The installed launcher closed before its window opened (exit code " + code +
+           "). Start it from the game folder, or install again.";
+  }
+  return "O launcher instalado fechou antes de abrir a janela (código de saída " + code +
+         "). Abra-o pela pasta do jogo ou instale de novo.";
+}
+
 }  // namespace quarnel

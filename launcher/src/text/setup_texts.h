@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "common/kinds.h"
@@ -25,5 +26,9 @@ enum class SetupText : std::size_t {
 };
 
 std::string_view setup_text(SetupText id, Lang lang);
+
+// The setup window's text when the launcher it installed and started ended with `exit_code`
+// before its window showed.
+std::string launcher_ended_text(int exit_code, Lang lang);
 
 }  // namespace quarnel

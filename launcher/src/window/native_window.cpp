@@ -160,7 +160,8 @@ NativeWindow::~NativeWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void NativeWindow::run(const FrameFunction& frame, const BeforeFrame& before) {
+void NativeWindow::run(const FrameFunction& frame, const BeforeFrame& before,
+                       const std::function<void()>& shown) {
   std::optional<std::chrono::milliseconds> wanted;
   // The first frame (which builds the font atlas) is drawn while the window is hidden and kept
   // as the picture the window shows with, so the window is never seen undrawn; the system may
@@ -170,6 +171,7 @@ void NativeWindow::run(const FrameFunction& frame, const BeforeFrame& before) {
   SDL_ShowWindow(window_);
   shown_ = true;
   draw(frame, before, wanted);
+  if (shown) shown();
   while (!closed_) {
     gather_events(sleep_before_next_frame({settle_frames_, moving_, !trickle_.empty(), wanted}));
     if (closed_) break;

@@ -59,8 +59,9 @@ class NativeWindow {
 
   // Shows the window once its first frame is drawn, then runs the event loop until the window
   // is closed: sleeps until input arrives or the frame's requested repaint time comes, then
-  // draws a frame.
-  void run(const FrameFunction& frame, const BeforeFrame& before = {});
+  // draws a frame. `shown` is called once, when the window is on screen with its frame.
+  void run(const FrameFunction& frame, const BeforeFrame& before = {},
+           const std::function<void()>& shown = {});
 
   // How many pixels the window has for each unit of its design size (1 at 96 DPI, 1.5 at 144
   // DPI, less when the window was scaled down to fit): its screens' design scale, at which their
