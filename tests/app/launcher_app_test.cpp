@@ -206,6 +206,7 @@ TEST_F(LauncherAppTest, TheSavedLanguageWinsOverTheStartUpOne) {
 }
 
 TEST_F(LauncherAppTest, TheRunEndsReadyWithItsOutcomeOrFailedWithItsError) {
+  folder.write("Vormi.exe", "installed");
   open();
   finish(fail(UpdateError::network("curl 6: no host")));
   EXPECT_EQ(view().update_state, UpdateStateKind::failed);
@@ -227,7 +228,16 @@ TEST_F(LauncherAppTest, TheRunEndsReadyWithItsOutcomeOrFailedWithItsError) {
 }
 
 TEST_F(LauncherAppTest, PlayAnywayIsOfferedOnlyWhereThePlayDecisionAllowsItsProgram) {
+  // A first install that fails has no game to offer, and the news band must not say otherwise.
   open();
+  EXPECT_FALSE(view().game_present);
+  finish(fail(UpdateError::network("down")));
+  EXPECT_FALSE(view().may_play_after_failure);
+  EXPECT_FALSE(view().game_present);
+  folder.write("Vormi.exe", "installed");
+  ScreenActions again;
+  again.retry = true;
+  frame(again);
   const struct {
     UpdateError error;
     bool may_play;

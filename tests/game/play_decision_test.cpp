@@ -42,11 +42,12 @@ class PlayDecisionTest : public ::testing::Test {
   LauncherConfig config;
 };
 
-TEST_F(PlayDecisionTest, AFailedRunStopsTheGameOnlyForRollbackConfigAndAMissingUnityClient) {
+TEST_F(PlayDecisionTest, AFailedRunStopsTheGameForRollbackConfigAndAMissingProgram) {
   const struct {
     UpdateError error;
     bool unity_installed;
     bool starts;
+    bool main_installed = true;
   } cases[] = {
       {UpdateError::rollback_failed("swap"), true, false},
       {UpdateError::config("bad"), true, false},
@@ -61,12 +62,16 @@ TEST_F(PlayDecisionTest, AFailedRunStopsTheGameOnlyForRollbackConfigAndAMissingU
       {UpdateError::disk("x").because(UpdateError::Cause::folder_busy), true, false},
       {UpdateError::disk("lock the launcher folder: another launcher is updating this game folder"),
        true, true},
+      // A first install that failed leaves nothing to play.
+      {UpdateError::network("down"), false, false, false},
+      {UpdateError::no_space(10, 1), false, false, false},
   };
   for (const auto& c : cases) {
     TempFolder game;
     config.folder = game.path();
     if (c.unity_installed) game.write("unity/VormiUnity.exe", "x");
-    EXPECT_EQ(starts_after_failed_update(c.error, config), c.starts) << c.error;
+    if (c.main_installed) game.write("Vormi.exe", "x");
+    EXPECT_EQ(starts_after_failed_update(c.error, config, ClientKind::main), c.starts) << c.error;
   }
 }
 

@@ -1,3 +1,5 @@
+#include "ui/news_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -278,6 +280,38 @@ TEST_F(NewsPanelTest, NotesRepaintNothing) {
   show(0);
   screen.frame(kEmptySky, false);
   EXPECT_EQ(screen.repaint, std::nullopt);
+}
+
+// The band's notes say what is true in the state they show in, and two never share a place.
+TEST(NewsNotes, FollowTheGameAndTheStartError) {
+  const UpdateError start_failed = UpdateError::game_missing("Vormi.exe");
+  FeedOutcome cached{Feed{}, true};
+  FeedOutcome fresh{Feed{}, false};
+  const struct {
+    const char* name;
+    bool game_present;
+    const FeedOutcome* feed;
+    const UpdateError* window_error;
+    FixedText unavailable;
+    bool saved_copy_note;
+  } cases[] = {
+      {"installed, saved copy", true, &cached, nullptr, FixedText::NewsUnavailable, true},
+      {"installed, fresh feed", true, &fresh, nullptr, FixedText::NewsUnavailable, false},
+      {"first download", false, nullptr, nullptr, FixedText::NewsUnavailableBeforeInstall, false},
+      {"saved copy under a failed start", true, &cached, &start_failed, FixedText::NewsUnavailable,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    AppView view;
+    view.game_present = c.game_present;
+    view.feed = c.feed;
+    view.window_error = c.window_error;
+    EXPECT_EQ(news_unavailable_note(view), c.unavailable);
+    EXPECT_EQ(shows_saved_copy_note(view), c.saved_copy_note);
+  }
+  EXPECT_EQ(fixed_text(FixedText::NewsUnavailableBeforeInstall, Lang::en),
+            "The latest news could not be loaded now.");
 }
 
 }  // namespace

@@ -69,6 +69,8 @@ struct AppView {
   // When Failed: whether the game may still be started (starts_after_failed_update), which
   // offers "Play anyway".
   bool may_play_after_failure = false;
+  // The chosen client's game program is in its folder (as of the start and the last run).
+  bool game_present = false;
   std::int64_t today = 0;  // the current day number, UTC days since 1970 (utc_day_number)
   UserSettings settings;
   const LauncherLinks* links = nullptr;

@@ -43,6 +43,7 @@ LauncherApp::LauncherApp(AppStart start, AppServices services)
   settings_ = load_settings(start_.config.folder);
   lang_ = settings_.lang.value_or(start_.lang);
   client_ = start_.client;
+  game_present_ = game_program_present(start_.config, client_);
   links_ = read_links(start_.config.folder, start_.config.manifest);
   opened_at_ = services_.now();
   warm_cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -107,11 +108,13 @@ void LauncherApp::take_progress(const UpdateProgress& message) {
 void LauncherApp::take_finished(Result<UpdateOutcome, UpdateError> result) {
   if (!result) {
     // Decided once: for an unpublished Unity client it looks at the disk.
-    may_play_after_failure_ = starts_after_failed_update(result.error(), start_.config);
+    may_play_after_failure_ = starts_after_failed_update(result.error(), start_.config, client_);
+    game_present_ = game_program_present(start_.config, client_);
     update_state_ = update_state::Failed{std::move(result).error()};
     return;
   }
   warm_step();
+  game_present_ = true;
   update_state_ = update_state::Ready{std::move(result).value()};
 }
 
@@ -191,6 +194,7 @@ AppView LauncherApp::view() const {
   view.pictures = &pictures_;
   view.picture_sizes = &picture_sizes_;
   view.may_play_after_failure = may_play_after_failure_;
+  view.game_present = game_present_;
   if (services_.wall_now) view.today = utc_day_number(services_.wall_now());
   return view;
 }

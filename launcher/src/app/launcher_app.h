@@ -114,6 +114,7 @@ class LauncherApp {
   PictureSizes picture_sizes_;
   std::size_t pictures_awaited_ = 0;  // asked of picture jobs, not yet arrived
   bool may_play_after_failure_ = false;
+  bool game_present_ = false;  // as of the start and the last finished run
 };
 
 }  // namespace quarnel

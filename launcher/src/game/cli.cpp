@@ -36,7 +36,8 @@ int run_cli(const CliRun& run, Transport& transport, const Environment& environm
   if (!outcome) {
     err << error_text(outcome.error(), run.lang) << '\n';
     exit_code = 1;
-    if (run.no_start || !starts_after_failed_update(outcome.error(), run.config)) return 1;
+    if (run.no_start || !starts_after_failed_update(outcome.error(), run.config, run.client))
+      return 1;
   } else if (run.no_start) {
     return 0;
   }

@@ -17,7 +17,14 @@ std::optional<std::string> ticket_for(ClientKind client, const ClientTarget& cli
 
 }  // namespace
 
-bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config) {
+bool game_program_present(const LauncherConfig& config, ClientKind client) {
+  const ClientTarget target = for_client(config, client).value_or(main_client(config));
+  std::error_code error;
+  return std::filesystem::is_regular_file(target.folder / target.game, error);
+}
+
+bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config,
+                                ClientKind client) {
   // Another launcher is moving the game's files: nothing may start from them now.
   if (is_folder_busy(error)) return false;
   switch (error.kind) {
@@ -27,7 +34,7 @@ bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& 
     case UpdateError::Kind::NotPublished:
       return unity_client_installed(config);
     default:
-      return true;
+      return game_program_present(config, client);
   }
 }
 

@@ -13,9 +13,15 @@ namespace quarnel {
 
 // Whether the game may still be started after its update run failed with `error`. Never after a
 // failed rollback (the folder's files are in an unknown state) or a configuration error; after an
-// unpublished Unity client only when that client is already installed; after anything else yes.
+// unpublished Unity client only when that client is already installed; after anything else when
+// the chosen client's game program is there to start.
 // The command-line mode and the window's "Play anyway" ask the same question.
-bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config);
+bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config,
+                                ClientKind client);
+
+// Whether the game program of the chosen client (the main one's when the configuration has no
+// such client) is in its folder.
+bool game_program_present(const LauncherConfig& config, ClientKind client);
 
 // The program that Play, "Play anyway" and the command-line mode start for the chosen client:
 // the one the update run brought (`outcome`, when the caller holds a finished run), otherwise the

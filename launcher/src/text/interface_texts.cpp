@@ -63,7 +63,7 @@ constexpr std::array<Pair, 5> kTags = {{
     {"AVISO", "NOTICE"},
 }};
 
-constexpr std::array<Pair, 11> kFixed = {{
+constexpr std::array<Pair, 12> kFixed = {{
     {"Carregando...", "Loading..."},
     {"Não foi possível carregar as novidades agora. Você pode jogar normalmente.",
      "The latest news could not be loaded now. You can still play."},
@@ -77,6 +77,7 @@ constexpr std::array<Pair, 11> kFixed = {{
     {"Jogar", "Play"},
     {"de", "of"},
     {"Aguardando o servidor...", "Waiting for the server..."},
+    {"Não foi possível carregar as novidades agora.", "The latest news could not be loaded now."},
 }};
 
 }  // namespace

@@ -64,6 +64,8 @@ enum class FixedText : std::uint8_t {
   ProgressJoin,
   // In place of a speed while no byte has arrived for a while.
   WaitingForServer,
+  // NewsUnavailable while there is no game to play yet.
+  NewsUnavailableBeforeInstall,
 };
 
 std::string_view text(TextKey key, Lang lang);

@@ -117,6 +117,14 @@ void draw_carousel(const MainFrame& frame) {
 
 }  // namespace
 
+FixedText news_unavailable_note(const AppView& view) {
+  return view.game_present ? FixedText::NewsUnavailable : FixedText::NewsUnavailableBeforeInstall;
+}
+
+bool shows_saved_copy_note(const AppView& view) {
+  return view.feed != nullptr && view.feed->cached && view.window_error == nullptr;
+}
+
 void draw_news_panel(const MainFrame& frame) {
   const AppView& view = frame.view;
   follow_entries(frame.state.carousel, view.news_entries.size(), view.news_entries_version);
@@ -126,12 +134,12 @@ void draw_news_panel(const MainFrame& frame) {
       draw_empty_band(frame, fixed_text(FixedText::NewsLoading, view.lang));
       return;
     case NewsKind::none:
-      draw_empty_band(frame, fixed_text(FixedText::NewsUnavailable, view.lang));
+      draw_empty_band(frame, fixed_text(news_unavailable_note(view), view.lang));
       return;
     case NewsKind::feed:
       break;
   }
-  if (view.feed != nullptr && view.feed->cached) {
+  if (shows_saved_copy_note(view)) {
     draw_note(frame, fixed_text(FixedText::NewsSavedCopy, view.lang), kSavedCopyY, 12.5f);
   }
   if (view.news_entries.empty()) {
