@@ -5,6 +5,7 @@
 #include "game/game_fixture.h"
 #include "game/local_start.h"
 #include "game/ticket.h"
+#include "platform/file_mode.h"
 
 namespace quarnel {
 namespace {
@@ -55,6 +56,18 @@ TEST(StartGame, MissingOrUnsafeProgramIsGameMissing) {
     ASSERT_FALSE(started) << name;
     EXPECT_EQ(started.error(), UpdateError::game_missing(name));
   }
+}
+
+TEST(StartGame, AProgramTheSystemWillNotRunSaysSoWithTheSystemsReason) {
+  TempFolder folder;
+  folder.write("Vormi.exe", "not a program for this system");
+  ASSERT_FALSE(platform::make_executable(folder.path() / "Vormi.exe"));
+  const auto started =
+      start_game(client_in(folder.path()), "Vormi.exe", std::nullopt, Environment());
+  ASSERT_FALSE(started);
+  EXPECT_EQ(started.error().cause, UpdateError::Cause::cannot_start);
+  EXPECT_EQ(started.error().path, "Vormi.exe");
+  EXPECT_EQ(started.error().text, "Exec format error");
 }
 
 TEST(LocalStart, BuildOptionWinsOverTheMarker) {

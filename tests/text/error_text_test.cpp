@@ -102,6 +102,9 @@ TEST(ErrorText, EveryKindInBothLanguages) {
        "de novo. (write: gone)",
        "The launcher's data folder (.quarnel_launcher) was deleted while the update was running. "
        "Try again. (write: gone)"},
+      {UpdateError::cannot_start("Vormi.exe", "Exec format error"),
+       "O sistema não conseguiu iniciar o programa Vormi.exe. (Exec format error)",
+       "The system could not start the program Vormi.exe. (Exec format error)"},
       {UpdateError::no_space(1342177280, 943718400),
        "Falta espaço em disco: precisa de 1,3 GB, tem 943,7 MB. Libere espaço no disco ou "
        "escolha outra pasta.",

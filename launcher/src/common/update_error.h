@@ -37,6 +37,7 @@ struct UpdateError {
     config_too_large,   // launcher.json is larger than `first` bytes
     list_too_large,     // the manifest is larger than `first` bytes
     insecure_redirect,  // Network or Download: the server redirected to an address not https
+    cannot_start,       // Disk: the system refused to run the program at `path`
   };
 
   Kind kind = Kind::Network;
@@ -89,6 +90,12 @@ struct UpdateError {
     UpdateError e = with_path(Kind::Disk, path, std::move(detail));
     e.cause = Cause::file_held;
     e.holders = std::move(holders);
+    return e;
+  }
+  // A program that is there but that the system would not run (not a program for it, say).
+  static UpdateError cannot_start(std::string program, std::string reason) {
+    UpdateError e = with_path(Kind::Disk, program, std::move(reason));
+    e.cause = Cause::cannot_start;
     return e;
   }
   static UpdateError no_space(std::uint64_t needed, std::uint64_t free) {

@@ -28,7 +28,7 @@ Result<void, UpdateError> start_game(const ClientTarget& client, const std::stri
   }
   const auto started =
       platform::start_detached(path, client.args, game_environment.variables(), folder);
-  if (!started) return fail(UpdateError::disk(program + ": " + system_text(started.error())));
+  if (!started) return fail(UpdateError::cannot_start(program, system_text(started.error())));
   return {};
 }
 

@@ -27,6 +27,7 @@ std::string portuguese_detail(const UpdateError& e) {
     case Cause::stopped:
     case Cause::file_held:
     case Cause::data_folder_gone:
+    case Cause::cannot_start:
       break;
   }
   return e.text;
@@ -45,6 +46,7 @@ std::string english_detail(const UpdateError& e) {
     case Cause::stopped:
     case Cause::file_held:
     case Cause::data_folder_gone:
+    case Cause::cannot_start:
       break;
   }
   return e.text;
@@ -70,6 +72,8 @@ std::string portuguese_disk(const UpdateError& e) {
       return "A pasta de dados do launcher (.quarnel_launcher) foi apagada durante a "
              "atualização. Tente de novo. (" +
              e.text + ")";
+    case Cause::cannot_start:
+      return "O sistema não conseguiu iniciar o programa " + e.path + ". (" + e.text + ")";
     case Cause::none:
     case Cause::stopped:
     case Cause::config_too_large:
@@ -99,6 +103,8 @@ std::string english_disk(const UpdateError& e) {
       return "The launcher's data folder (.quarnel_launcher) was deleted while the update was "
              "running. Try again. (" +
              e.text + ")";
+    case Cause::cannot_start:
+      return "The system could not start the program " + e.path + ". (" + e.text + ")";
     case Cause::none:
     case Cause::stopped:
     case Cause::config_too_large:
