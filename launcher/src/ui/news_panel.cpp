@@ -13,7 +13,6 @@
 namespace quarnel {
 namespace {
 
-constexpr std::chrono::milliseconds kCarouselRepaint{250};
 constexpr DesignRect kPrevious{1008, 456, 28, 24};
 constexpr DesignRect kCounter{1038, 456, 76, 24};
 constexpr DesignRect kNext{1116, 456, 28, 24};
@@ -113,6 +112,8 @@ void draw_carousel(const MainFrame& frame) {
     card_hovered = draw_news_card(frame, index, index - shown) || card_hovered;
   }
   advance_carousel(carousel, count, now, card_hovered || frame.state.overlay_visible());
+  // Nothing else on the panel moves by itself: the window may sleep until the next step.
+  frame.repaint.add(time_to_next_step(carousel, count, now));
 }
 
 }  // namespace
@@ -139,7 +140,6 @@ void draw_news_panel(const MainFrame& frame) {
     return;
   }
   draw_carousel(frame);
-  frame.repaint.within(kCarouselRepaint);
 }
 
 }  // namespace quarnel

@@ -4,7 +4,8 @@
 
 namespace quarnel {
 
-// The news panel (heading at y 456, cards from y 490 to 644) and its repaint while entries show.
+// The news panel (heading at y 456, cards from y 490 to 644); asks for a frame at the carousel's
+// next automatic step.
 void draw_news_panel(const MainFrame& frame);
 
 // The detail view of the selected news entry, over the screen while detail_visible.
