@@ -295,6 +295,30 @@ TEST_F(NewsPanelTest, DetailClosesByAClickOutsideEscapeOrALostEntry) {
   EXPECT_EQ(screen.state.carousel.position, (CarouselPosition{2, 0}));
 }
 
+// Vertices in the muted text colour drawn in the row of the saved-copy note (centred on y 650,
+// left of the arrows).
+int vertices_in_note_row() {
+  int count = 0;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& vertex : data->CmdLists[l]->VtxBuffer) {
+      const bool muted = vertex.col == IM_COL32(156, 142, 130, 255);
+      if (muted && vertex.pos.y >= 647 && vertex.pos.y <= 659 && vertex.pos.x < 1000) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(NewsPanelTest, TheSavedCopyNoteWaitsForTheFetchToFail) {
+  feed.cached = true;
+  screen.view.refreshing_saved_feed = true;
+  screen.frame(kEmptySky, false);
+  EXPECT_EQ(vertices_in_note_row(), 0) << "the saved copy shown while the fetch runs";
+  screen.view.refreshing_saved_feed = false;
+  screen.frame(kEmptySky, false);
+  EXPECT_GT(vertices_in_note_row(), 0) << "the fetch failed: the saved copy is all there is";
+}
+
 TEST_F(NewsPanelTest, NotesRepaintNothing) {
   for (const NewsKind kind : {NewsKind::loading, NewsKind::none}) {
     screen.view.news = kind;

@@ -132,7 +132,7 @@ void draw_news_panel(const MainFrame& frame) {
     case NewsKind::feed:
       break;
   }
-  if (view.feed != nullptr && view.feed->cached) {
+  if (view.feed != nullptr && view.feed->cached && !view.refreshing_saved_feed) {
     draw_note(frame, fixed_text(FixedText::NewsSavedCopy, view.lang), kSavedCopyY, 12.5f);
   }
   if (view.news_entries.empty()) {
