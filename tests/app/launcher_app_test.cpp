@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "config/data_folder.h"
+#include "feed/feed_cache.h"
 #include "game/ticket.h"
 #include "install/run_lock.h"
 #include "temp_folder.h"
@@ -551,6 +552,61 @@ TEST_F(LauncherAppTest, AFeedBuildsTheEntriesAndAReplyWithoutOneKeepsThem) {
   EXPECT_EQ(v.news, NewsKind::none);
   EXPECT_EQ(v.news_entries.size(), 2u);
   EXPECT_EQ(v.news_entries_version, version);
+}
+
+TEST_F(LauncherAppTest, TheSavedFeedShowsAtOnceUntilTheFetchAnswers) {
+  const std::string picture = "https://cdn.example.org/saved.png";
+  ASSERT_TRUE(
+      store_feed_cache(folder.path(), R"({"format":1,"en":{"news":[{"title":"Saved in English"}]},)"
+                                      R"("pt-BR":{"news":[{"title":"Salva","image":")" +
+                                          picture + R"("},{"title":"Outra"}]}})"));
+  open();
+  AppView v = view();
+  ASSERT_EQ(v.news, NewsKind::feed);
+  ASSERT_EQ(v.news_entries.size(), 2u);
+  EXPECT_EQ(v.news_entries[0].title, "Salva");  // read in the window's language
+  EXPECT_TRUE(v.refreshing_saved_feed);
+  const auto saved_version = v.news_entries_version;
+  EXPECT_GT(saved_version, 0u);
+  // The fetch still runs, and the pictures wait for its answer.
+  EXPECT_EQ(jobs.started, (std::vector<std::string>{"feed", "update"}));
+  EXPECT_TRUE(jobs.picture_lists.empty());
+  EXPECT_EQ(app->repaint_within(), 200ms);
+
+  jobs.feeds[0].channel->send({feed_titled("Nova", {picture}), false});
+  frame();
+  v = view();
+  EXPECT_FALSE(v.refreshing_saved_feed);
+  EXPECT_FALSE(v.feed->cached);
+  EXPECT_EQ(v.news_entries[0].title, "Nova");
+  EXPECT_GT(v.news_entries_version, saved_version);
+  EXPECT_EQ(jobs.picture_lists, std::vector<std::vector<std::string>>{{picture}});
+}
+
+TEST_F(LauncherAppTest, AFailedFetchLeavesTheSavedFeedShownAsTheSavedCopy) {
+  ASSERT_TRUE(store_feed_cache(folder.path(), R"({"format":1,"pt-BR":{"news":[{"title":"S"}]}})"));
+  open();
+  jobs.feeds[0].channel->send({feed_titled("S"), true});
+  frame();
+  EXPECT_FALSE(view().refreshing_saved_feed);
+  EXPECT_TRUE(view().feed->cached);
+}
+
+TEST_F(LauncherAppTest, WithoutAUsableSavedFeedTheNewsAreLoading) {
+  for (const char* saved : {"", "not json", R"({"format":2})"}) {
+    if (*saved != '\0') {
+      ASSERT_TRUE(store_feed_cache(folder.path(), saved));
+    }
+    open();
+    EXPECT_EQ(view().news, NewsKind::loading) << saved;
+    EXPECT_FALSE(view().refreshing_saved_feed) << saved;
+  }
+  // Nor is a saved feed shown for a configuration without a feed address.
+  ASSERT_TRUE(store_feed_cache(folder.path(), R"({"format":1,"pt-BR":{"news":[{"title":"S"}]}})"));
+  start.config.feed.reset();
+  open();
+  EXPECT_EQ(view().news, NewsKind::none);
+  EXPECT_TRUE(view().news_entries.empty());
 }
 
 TEST_F(LauncherAppTest, PicturesAreFetchedOnceEachAndBecomeTexturesOrFailures) {

@@ -19,12 +19,7 @@ done
 
 use_work_folder
 
-"$build/tools/quarnel-publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
-mkdir -p "$work/source" "$work/server/updates" "$work/game"
-cp "$build/tools/quarnel-demo-game" "$work/source/Vormi.exe"
-printf 'Quarnel of Vormi demo data\n' >"$work/source/data.pack"
-"$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/source" \
-  --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
+publish_demo_release "$build"
 today=$(date -u +%F)
 cat >"$work/server/vormi_launcher_feed.php" <<FEED
 {"format":1,
@@ -48,12 +43,7 @@ set -u
 work=$1
 . "$2"
 failed() { echo "$*" >>"$work/failure"; }
-# The graphics libraries keep memory to the end; leaks are not this test's concern.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QUARNEL_NO_WARM=1
-"$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
-launcher=$!
-window=$(wait_for_window 'Quarnel of Vormi Launcher')
-[ -n "$window" ] || { failed "the window did not show: $(process_state "$launcher")"; exit 1; }
+start_main_window
 # The window shows only once it is drawn: its frame is there the moment it is visible.
 shoot_window "$window" "$work/first.png"
 looks_like "$work/first.png" "${main_window_frame[@]}" ||

@@ -172,6 +172,31 @@ type_install_folder() {
   xdotool type --delay 0 "$1"
 }
 
+# start_main_window: inside a test's virtual X server, starts WORK/game/QuarnelLauncher.exe in
+# English without its warm step (output in WORK/window.out) and sets `launcher` and `window` once
+# the window shows; otherwise calls the test's `failed` and exits.
+start_main_window() {
+  # The graphics libraries keep memory to the end; leaks are not these tests' concern.
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 QUARNEL_NO_WARM=1
+  "$work/game/QuarnelLauncher.exe" --lang en >"$work/window.out" 2>&1 &
+  launcher=$!
+  window=$(wait_for_window 'Quarnel of Vormi Launcher')
+  [ -n "$window" ] || { failed "the window did not show: $(process_state "$launcher")"; exit 1; }
+}
+
+# publish_demo_release BUILD: version 1 (package 101) of the demo game with a data file, signed
+# with a fresh key (WORK/key.pem, its public key in WORK/public_key.txt) and published into
+# WORK/server/updates/live; and an empty game folder WORK/game.
+publish_demo_release() {
+  local build=$1
+  "$build/tools/quarnel-publish" keygen --out "$work/key.pem" >"$work/public_key.txt"
+  mkdir -p "$work/source" "$work/server/updates" "$work/game"
+  cp "$build/tools/quarnel-demo-game" "$work/source/Vormi.exe"
+  printf 'Quarnel of Vormi demo data\n' >"$work/source/data.pack"
+  "$build/tools/quarnel-publish" release --key "$work/key.pem" --src "$work/source" \
+    --out "$work/server/updates/live" --version 1 --package 101 --game Vormi.exe >/dev/null
+}
+
 # RFC 8032, section 7.1, test 1: the development key pair built into development builds.
 development_secret=9d61b19deffd5a60ba844af492ec2cc44449c5697b326919703bac031cae7f60
 development_public=d75a980182b10ab7d54bfed3c964073a0ee172f3daa62325af021a68f707511a

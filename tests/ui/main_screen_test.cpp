@@ -220,7 +220,7 @@ TEST_F(MainScreenTest, MinimiseAndCloseGoToTheShell) {
   EXPECT_EQ(shell.closes, 1);
 }
 
-TEST_F(MainScreenTest, RepaintsWhileBusyAndWhileNewsShow) {
+TEST_F(MainScreenTest, RepaintsWhileBusyAndForTheNewsCarouselsSteps) {
   view.update_state = UpdateStateKind::busy;
   frame({600, 600}, false);
   EXPECT_EQ(repaint, std::chrono::milliseconds(33));
@@ -236,10 +236,15 @@ TEST_F(MainScreenTest, RepaintsWhileBusyAndWhileNewsShow) {
   view.feed = &feed;
   frame({600, 600}, false);
   EXPECT_EQ(repaint, std::nullopt);  // a feed without entries shows none
-  const std::vector<NewsEntry> entries(1);
-  view.news_entries = entries;
+  const std::vector<NewsEntry> entry(1);
+  view.news_entries = entry;
   frame({600, 600}, false);
-  EXPECT_EQ(repaint, std::chrono::milliseconds(250));
+  EXPECT_EQ(repaint, std::nullopt);  // one entry never steps
+  const std::vector<NewsEntry> entries(3);
+  view.news_entries = entries;
+  view.seconds_since_open = 3;
+  frame({640, 300}, false);  // over no card, which would hold the carousel
+  EXPECT_EQ(repaint, std::chrono::milliseconds(5000));  // the first step, 8 s after opening
   view.update_state = UpdateStateKind::busy;
   frame({600, 600}, false);
   EXPECT_EQ(repaint, std::chrono::milliseconds(33));

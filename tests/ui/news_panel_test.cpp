@@ -89,6 +89,30 @@ TEST(Carousel, AdvancesEveryEightSecondsUnlessHeld) {
   EXPECT_EQ(single.position.selected, 0u);
 }
 
+TEST(Carousel, TheWindowMaySleepUntilTheNextStep) {
+  struct Case {
+    const char* what;
+    std::size_t count;
+    double advance_at;
+    double now;
+    std::optional<std::chrono::milliseconds> sleep;
+  };
+  const Case cases[] = {
+      {"just opened", 3, 8, 0, std::chrono::milliseconds{8000}},
+      {"a part of a millisecond left is a whole one", 3, 8, 7.9996, std::chrono::milliseconds{1}},
+      {"the step is due", 3, 8, 8, std::chrono::milliseconds{0}},
+      {"a late frame is no negative sleep", 3, 8, 9.5, std::chrono::milliseconds{0}},
+      {"resting after a choice", 20, 34, 10, std::chrono::milliseconds{24000}},
+      {"one entry never steps", 1, 8, 0, std::nullopt},
+      {"no entries", 0, 8, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    Carousel carousel;
+    carousel.advance_at = c.advance_at;
+    EXPECT_EQ(time_to_next_step(carousel, c.count, c.now), c.sleep) << c.what;
+  }
+}
+
 TEST(Carousel, AutomaticStepsKeepTheSelectedCardInView) {
   Carousel carousel;
   const CarouselPosition expected[] = {{1, 0}, {2, 0}, {3, 0}, {4, 1}, {5, 2}, {0, 0}, {1, 0}};
@@ -184,7 +208,8 @@ TEST_F(NewsPanelTest, ArrowsAndDotsMoveTheSelectionWithinTheWindow) {
   screen.click({1154 + 4 * 10, 468});
   EXPECT_EQ(carousel.position, (CarouselPosition{4, 1}));
   EXPECT_EQ(screen.cursor, ImGuiMouseCursor_Hand);
-  EXPECT_EQ(screen.repaint, std::chrono::milliseconds(250));
+  // Chosen at 1 second: the carousel rests until 25, and so may the window.
+  EXPECT_EQ(screen.repaint, std::chrono::milliseconds(24000));
 
   // The same clicks under an overlay change nothing.
   screen.state.menu_visible = true;
@@ -207,6 +232,13 @@ TEST_F(NewsPanelTest, HoveringACardHoldsTheCarousel) {
   EXPECT_EQ(carousel.position.selected, 1u);
   screen.view.seconds_since_open = 38;
   screen.frame(kEmptySky, false);
+  EXPECT_EQ(carousel.position.selected, 2u);
+  EXPECT_EQ(screen.repaint, std::chrono::milliseconds(8000));
+
+  // While a card is hovered the carousel waits: the next frame is due when the wait would end.
+  screen.view.seconds_since_open = 40;
+  screen.frame(card_centre(1), false);
+  EXPECT_EQ(screen.repaint, std::chrono::milliseconds(8000));
   EXPECT_EQ(carousel.position.selected, 2u);
 }
 
@@ -265,6 +297,30 @@ TEST_F(NewsPanelTest, DetailClosesByAClickOutsideEscapeOrALostEntry) {
   EXPECT_EQ(screen.state.carousel.position, (CarouselPosition{2, 0}));
 }
 
+// Vertices in the muted text colour drawn in the row of the saved-copy note (centred on y 650,
+// left of the arrows).
+int vertices_in_note_row() {
+  int count = 0;
+  const ImDrawData* data = ImGui::GetDrawData();
+  for (int l = 0; l < data->CmdListsCount; ++l) {
+    for (const ImDrawVert& vertex : data->CmdLists[l]->VtxBuffer) {
+      const bool muted = vertex.col == IM_COL32(156, 142, 130, 255);
+      if (muted && vertex.pos.y >= 647 && vertex.pos.y <= 659 && vertex.pos.x < 1000) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(NewsPanelTest, TheSavedCopyNoteWaitsForTheFetchToFail) {
+  feed.cached = true;
+  screen.view.refreshing_saved_feed = true;
+  screen.frame(kEmptySky, false);
+  EXPECT_EQ(vertices_in_note_row(), 0) << "the saved copy shown while the fetch runs";
+  screen.view.refreshing_saved_feed = false;
+  screen.frame(kEmptySky, false);
+  EXPECT_GT(vertices_in_note_row(), 0) << "the fetch failed: the saved copy is all there is";
+}
+
 TEST_F(NewsPanelTest, NotesRepaintNothing) {
   for (const NewsKind kind : {NewsKind::loading, NewsKind::none}) {
     screen.view.news = kind;
@@ -275,8 +331,9 @@ TEST_F(NewsPanelTest, NotesRepaintNothing) {
   }
   screen.view.news = NewsKind::feed;
   feed.cached = true;
+  screen.view.seconds_since_open = 5.5;
   screen.frame(kEmptySky, false);
-  EXPECT_EQ(screen.repaint, std::chrono::milliseconds(250));
+  EXPECT_EQ(screen.repaint, std::chrono::milliseconds(2500));
   show(0);
   screen.frame(kEmptySky, false);
   EXPECT_EQ(screen.repaint, std::nullopt);
@@ -294,6 +351,7 @@ TEST(NewsNotes, FollowTheGameAndTheStartError) {
     const UpdateError* window_error;
     FixedText unavailable;
     bool saved_copy_note;
+    bool refreshing = false;
   } cases[] = {
       {"installed, saved copy", true, &cached, nullptr, FixedText::NewsUnavailable, true},
       {"installed, fresh feed", true, &fresh, nullptr, FixedText::NewsUnavailable, false},
@@ -307,6 +365,7 @@ TEST(NewsNotes, FollowTheGameAndTheStartError) {
     view.game_present = c.game_present;
     view.feed = c.feed;
     view.window_error = c.window_error;
+    view.refreshing_saved_feed = c.refreshing;
     EXPECT_EQ(news_unavailable_note(view), c.unavailable);
     EXPECT_EQ(shows_saved_copy_note(view), c.saved_copy_note);
   }

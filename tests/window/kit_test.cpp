@@ -9,6 +9,7 @@
 #include "toolkit_context.h"
 #include "window/kit_painters.h"
 #include "window/kit_text.h"
+#include "window/kit_tooltip.h"
 #include "window/screen_panel.h"
 
 namespace quarnel {
@@ -90,6 +91,28 @@ class KitTest : public ::testing::Test {
 };
 
 int alpha_of(const ImDrawVert& vertex) { return static_cast<int>(vertex.col >> IM_COL32_A_SHIFT); }
+
+TEST_F(KitTest, TooltipStaysInsideTheWindowFrame) {
+  if (!toolkit.has_fonts()) GTEST_SKIP() << "no system font";
+  // The frame's inner line lies 10 units in from each edge, 1 unit wide.
+  constexpr float kInside = 10.5f;
+  const ImVec2 pointers[] = {{1228, 34}, {1279, 799}, {0, 0}, {640, 400}, {3, 795}};
+  for (const ImVec2 pointer : pointers) {
+    ImGui::GetIO().MousePos = pointer;
+    ImDrawList* foreground = nullptr;
+    paint([&foreground](const Canvas& canvas) {
+      foreground = ImGui::GetForegroundDrawList();
+      themed_tooltip(canvas, "Fechar a janela");
+    });
+    ASSERT_GT(foreground->VtxBuffer.Size, 0);
+    for (const ImDrawVert& vertex : foreground->VtxBuffer) {
+      EXPECT_GE(vertex.pos.x, kInside) << pointer.x << "," << pointer.y;
+      EXPECT_LE(vertex.pos.x, kDesignWidth - kInside) << pointer.x << "," << pointer.y;
+      EXPECT_GE(vertex.pos.y, kInside) << pointer.x << "," << pointer.y;
+      EXPECT_LE(vertex.pos.y, kDesignHeight - kInside) << pointer.x << "," << pointer.y;
+    }
+  }
+}
 
 TEST_F(KitTest, GlowFallsOffSmoothlyFromItsMiddleToNothing) {
   paint([](const Canvas& canvas) {

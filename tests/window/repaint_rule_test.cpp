@@ -16,6 +16,12 @@ TEST(RepaintRule, SleepsUntilInputOnlyWhenNothingIsDue) {
   const Case cases[] = {
       {"idle", {0, false, false, std::nullopt}, std::nullopt},
       {"a screen asks for a repaint", {0, false, false, milliseconds{250}}, milliseconds{250}},
+      {"the carousel's next step, seconds away, is slept until in one go",
+       {0, false, false, milliseconds{7600}},
+       milliseconds{7600}},
+      {"a request further off than one wait sleeps the longest wait",
+       {0, false, false, std::chrono::hours{48}},
+       kLongestSleep},
       {"a late request is not a negative sleep",
        {0, false, false, milliseconds{-5}},
        milliseconds{0}},

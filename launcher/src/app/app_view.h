@@ -81,6 +81,9 @@ struct AppView {
 
   NewsKind news = NewsKind::loading;
   const FeedOutcome* feed = nullptr;  // when news is a feed
+  // The feed is the saved copy shown when the window opened, and the fetch that refreshes it has
+  // not answered yet: nothing says yet that the website cannot be reached.
+  bool refreshing_saved_feed = false;
   // The entries of the last feed that arrived with one. The version grows each time they are
   // rebuilt: the news panel then fits its carousel to them (fit_carousel).
   std::span<const NewsEntry> news_entries;

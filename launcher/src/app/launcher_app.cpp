@@ -7,6 +7,7 @@
 #include "common/clean_text.h"
 #include "common/path_text.h"
 #include "config/data_folder.h"
+#include "feed/feed_cache.h"
 #include "game/play_decision.h"
 #include "install/run_lock.h"
 #include "text/window_patterns.h"
@@ -29,6 +30,7 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 LauncherApp LauncherApp::create(AppStart start, AppServices services) {
   LauncherApp app(std::move(start), std::move(services));
+  app.show_saved_feed();
   app.start_feed_job();
   app.start_update_job();
   return app;
@@ -70,6 +72,18 @@ void LauncherApp::start_feed_job() {
   // A new channel: whatever an earlier feed job still sends goes to a channel nobody reads.
   feed_receiver_ = std::make_shared<Channel<FeedOutcome>>();
   services_.jobs.feed(start_.config, lang_, feed_receiver_);
+}
+
+void LauncherApp::show_saved_feed() {
+  if (!start_.config.feed) return;
+  auto saved = read_cached_feed(start_.config.folder, lang_);
+  if (!saved) return;
+  news_entries_ = news_entries(*saved);
+  ++news_entries_version_;
+  news_ = NewsKind::feed;
+  feed_ = FeedOutcome{std::move(saved), true};
+  // Its pictures are asked for with the reply, which most often brings the same ones.
+  refreshing_saved_feed_ = true;
 }
 
 void LauncherApp::take_job_reports() {
@@ -127,6 +141,7 @@ void LauncherApp::take_feed_reply() {
 }
 
 void LauncherApp::take_feed_outcome(FeedOutcome outcome) {
+  refreshing_saved_feed_ = false;
   if (!outcome.feed) {
     // Without a feed the entries on screen stay as they are.
     news_ = NewsKind::none;
@@ -189,6 +204,7 @@ AppView LauncherApp::view() const {
   view.has_unity_client = start_.config.unity_manifest.has_value();
   view.news = news_;
   view.feed = news_ == NewsKind::feed ? &feed_ : nullptr;
+  view.refreshing_saved_feed = refreshing_saved_feed_;
   view.news_entries = news_entries_;
   view.news_entries_version = news_entries_version_;
   view.pictures = &pictures_;

@@ -39,7 +39,8 @@ struct AppStart {
 // take_job_reports, draws view() and hands the screens' requests to act.
 class LauncherApp {
  public:
-  // Loads the settings and links, and starts the feed job, then the first update run.
+  // Loads the settings and links, shows the saved copy of the feed, and starts the feed job, then
+  // the first update run.
   static LauncherApp create(AppStart start, AppServices services);
 
   // Takes in, without waiting, what the update, feed and picture jobs have sent.
@@ -59,6 +60,7 @@ class LauncherApp {
   LauncherApp(AppStart start, AppServices services);
 
   void start_update_job();
+  void show_saved_feed();
   void start_feed_job();
 
   void take_update_event(JobEvent event);
@@ -110,6 +112,7 @@ class LauncherApp {
   FeedOutcome feed_;
   std::vector<NewsEntry> news_entries_;
   std::uint64_t news_entries_version_ = 0;
+  bool refreshing_saved_feed_ = false;  // the saved copy shows until the first reply
   PictureMap pictures_;
   PictureSizes picture_sizes_;
   std::size_t pictures_awaited_ = 0;  // asked of picture jobs, not yet arrived

@@ -4,7 +4,7 @@
 
 #include "common/file_text.h"
 #include "config/data_folder.h"
-#include "feed/feed.h"
+#include "feed/parse_feed.h"
 #include "platform/atomic_file.h"
 
 namespace quarnel {
@@ -34,6 +34,14 @@ std::optional<std::string> read_feed_cache(const std::filesystem::path& game_fol
   auto text = read_file_text(DataFolder(game_folder).feed(), kMaxFeedBytes);
   if (!text) return std::nullopt;
   return std::move(*text);
+}
+
+std::optional<Feed> read_cached_feed(const std::filesystem::path& game_folder, Lang lang) {
+  const auto document = read_feed_cache(game_folder);
+  if (!document) return std::nullopt;
+  auto feed = parse_feed(*document, lang);
+  if (!feed) return std::nullopt;
+  return std::move(*feed);
 }
 
 }  // namespace quarnel

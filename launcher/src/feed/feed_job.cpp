@@ -19,18 +19,10 @@ std::optional<Feed> fetch_fresh_feed(const LauncherConfig& config, Lang lang,
   return std::move(*feed);
 }
 
-std::optional<Feed> cached_feed(const LauncherConfig& config, Lang lang) {
-  const auto document = read_feed_cache(config.folder);
-  if (!document) return std::nullopt;
-  auto feed = parse_feed(*document, lang);
-  if (!feed) return std::nullopt;
-  return std::move(*feed);
-}
-
 FeedOutcome feed_outcome(const LauncherConfig& config, Lang lang, Transport& transport) {
   if (!config.feed) return {};
   if (auto fresh = fetch_fresh_feed(config, lang, transport)) return {std::move(fresh), false};
-  if (auto cached = cached_feed(config, lang)) return {std::move(cached), true};
+  if (auto cached = read_cached_feed(config.folder, lang)) return {std::move(cached), true};
   return {};
 }
 

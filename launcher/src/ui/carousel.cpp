@@ -1,6 +1,7 @@
 #include "ui/carousel.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace quarnel {
 
@@ -36,6 +37,13 @@ void advance_carousel(Carousel& carousel, std::size_t count, double now, bool he
   carousel.position.selected = (carousel.position.selected + 1) % count;
   keep_selected_shown(carousel.position);
   carousel.advance_at = now + kCarouselStep;
+}
+
+std::optional<std::chrono::milliseconds> time_to_next_step(const Carousel& carousel,
+                                                           std::size_t count, double now) {
+  if (count < 2) return std::nullopt;
+  const double milliseconds = std::ceil((carousel.advance_at - now) * 1000);
+  return std::chrono::milliseconds{static_cast<std::int64_t>(std::max(milliseconds, 0.0))};
 }
 
 float dot_step(std::size_t count) {

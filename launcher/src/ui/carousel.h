@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "app/news_entries.h"
 
@@ -28,6 +30,11 @@ void select_entry(Carousel& carousel, std::size_t index, double now);
 // The automatic advance of two or more entries; `held` (a hovered card or an open overlay)
 // makes it wait.
 void advance_carousel(Carousel& carousel, std::size_t count, double now, bool held);
+
+// How long until the next automatic step, rounded up to a whole millisecond so that a frame drawn
+// then takes it; nothing when the carousel does not step by itself.
+std::optional<std::chrono::milliseconds> time_to_next_step(const Carousel& carousel,
+                                                           std::size_t count, double now);
 
 // The distance between the centres of two page dots.
 float dot_step(std::size_t count);

@@ -13,7 +13,6 @@
 namespace quarnel {
 namespace {
 
-constexpr std::chrono::milliseconds kCarouselRepaint{250};
 constexpr DesignRect kPrevious{1008, 456, 28, 24};
 constexpr DesignRect kCounter{1038, 456, 76, 24};
 constexpr DesignRect kNext{1116, 456, 28, 24};
@@ -113,6 +112,8 @@ void draw_carousel(const MainFrame& frame) {
     card_hovered = draw_news_card(frame, index, index - shown) || card_hovered;
   }
   advance_carousel(carousel, count, now, card_hovered || frame.state.overlay_visible());
+  // Nothing else on the panel moves by itself: the window may sleep until the next step.
+  frame.repaint.add(time_to_next_step(carousel, count, now));
 }
 
 }  // namespace
@@ -122,7 +123,8 @@ FixedText news_unavailable_note(const AppView& view) {
 }
 
 bool shows_saved_copy_note(const AppView& view) {
-  return view.feed != nullptr && view.feed->cached && view.window_error == nullptr;
+  return view.feed != nullptr && view.feed->cached && !view.refreshing_saved_feed &&
+         view.window_error == nullptr;
 }
 
 void draw_news_panel(const MainFrame& frame) {
@@ -147,7 +149,6 @@ void draw_news_panel(const MainFrame& frame) {
     return;
   }
   draw_carousel(frame);
-  frame.repaint.within(kCarouselRepaint);
 }
 
 }  // namespace quarnel

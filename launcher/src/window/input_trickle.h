@@ -7,10 +7,13 @@
 
 namespace quarnel {
 
-// Input kept between frames so that a slow frame never merges or drops any of it: the toolkit
-// sees buttons and keys as their state at each frame, so a frame is given at most one button
-// change and one key change, and the rest waits for the frames after it in arrival order; a
-// pointer move after a button change waits too. Text input events are passed whole.
+// Input kept between frames so that a slow frame never merges or drops any of it. The toolkit
+// sees buttons and keys as their state at each frame, so two changes of the same button or key
+// (a press and its release) need frames of their own unless the toolkit never reads the state
+// between them: a key press that only typed text (its text event follows it) is read through
+// that text. Changes of different keys and buttons share a frame, and text stays in order with
+// the presses and clicks around it. A pointer move after a button change waits for the next
+// frame too, so the click lands where it was made.
 class InputTrickle {
  public:
   void push(const SDL_Event& event) { queued_.push_back(event); }

@@ -15,7 +15,8 @@ constexpr float kPadX = 9;
 constexpr float kPadY = 5;
 // Below and right of the pointer's tip, clear of the arrow's body.
 const ImVec2 kPointerGap{14, 20};
-constexpr float kEdgeGap = 4;
+// The windows draw their own frame within 11 units of their edges; the plate stays inside it.
+constexpr float kEdgeGap = 16;
 constexpr Colour kPlate{18, 14, 12, 245};
 
 }  // namespace
@@ -26,7 +27,8 @@ void themed_tooltip(const Canvas& canvas, std::string_view text) {
   const ImVec2 extent = text_size(canvas, text, FontFamily::proportional, kTextSize);
   const ImVec2 size{extent.x + 2 * kPadX, extent.y + 2 * kPadY};
 
-  // The plate in design units, from the pointer; moved left or above it where the window ends.
+  // The plate in design units, from the pointer; moved left or above it where the window's frame
+  // would cut it.
   const ImVec2 pointer = ImGui::GetIO().MousePos;
   const ImVec2 at{(pointer.x - canvas.space.origin.x) / scale,
                   (pointer.y - canvas.space.origin.y) / scale};

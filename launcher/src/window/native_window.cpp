@@ -19,8 +19,6 @@ namespace quarnel {
 namespace {
 
 constexpr int kIconSize = 128;
-// SDL takes its wait in whole milliseconds as an int.
-constexpr std::chrono::milliseconds kLongestTimedWait{24 * 60 * 60 * 1000};
 
 void set_icon(SDL_Window* window, std::span<const std::uint8_t> icon_rgba) {
   if (icon_rgba.size() != static_cast<std::size_t>(kIconSize * kIconSize * 4)) return;
@@ -191,8 +189,7 @@ void NativeWindow::gather_events(std::optional<std::chrono::milliseconds> sleep)
   } else if (sleep->count() == 0) {
     any = SDL_PollEvent(&event) != 0;
   } else {
-    any = SDL_WaitEventTimeout(&event,
-                               static_cast<int>(std::min(*sleep, kLongestTimedWait).count())) != 0;
+    any = SDL_WaitEventTimeout(&event, static_cast<int>(sleep->count())) != 0;
   }
   if (!any) return;
   do {

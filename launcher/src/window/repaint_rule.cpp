@@ -8,7 +8,9 @@ std::optional<std::chrono::milliseconds> sleep_before_next_frame(const RepaintSt
   if (state.settle_frames > 0 || state.moving || state.input_queued) {
     return std::chrono::milliseconds{0};
   }
-  if (state.requested) return std::max(*state.requested, std::chrono::milliseconds{0});
+  if (state.requested) {
+    return std::clamp(*state.requested, std::chrono::milliseconds{0}, kLongestSleep);
+  }
   return std::nullopt;
 }
 

@@ -7,6 +7,9 @@ namespace quarnel {
 
 // Frames drawn right after input, so that hover changes settle without waiting.
 inline constexpr int kSettleFrames = 2;
+// The longest timed sleep: SDL takes its wait in whole milliseconds as an int. A later repaint
+// is simply asked for again when the loop wakes.
+inline constexpr std::chrono::milliseconds kLongestSleep{24 * 60 * 60 * 1000};
 
 // What the event loop knows after a frame when it decides how long it may sleep.
 struct RepaintState {
@@ -16,8 +19,8 @@ struct RepaintState {
   std::optional<std::chrono::milliseconds> requested;  // the screens' soonest repaint
 };
 
-// How long the loop may sleep before the next frame unless input comes first; nothing means
-// until input.
+// How long the loop may sleep before the next frame unless input comes first: until the soonest
+// repaint the screens asked for, however far off; nothing means until input.
 std::optional<std::chrono::milliseconds> sleep_before_next_frame(const RepaintState& state);
 
 // The settle frames left after a frame that was or was not given input.
