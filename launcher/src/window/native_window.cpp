@@ -12,6 +12,7 @@
 
 #include "platform/display_scale.h"
 #include "window/first_picture.h"
+#include "window/gl_attributes.h"
 #include "window/repaint_rule.h"
 #include "window/window_scale.h"
 
@@ -31,17 +32,6 @@ void set_icon(SDL_Window* window, std::span<const std::uint8_t> icon_rgba) {
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
-}
-
-void set_gl_attributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
 // The toolkit's index of a mouse button; -1 for the buttons it does not follow.
