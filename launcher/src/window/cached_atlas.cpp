@@ -6,6 +6,7 @@
 
 #include "platform/atomic_file.h"
 #include "window/atlas_file.h"
+#include "window/replacement_glyph.h"
 
 namespace quarnel {
 namespace {
@@ -27,7 +28,11 @@ std::optional<std::string> read_file(const std::filesystem::path& path) {
 
 }  // namespace
 
-bool build_atlas(ImFontAtlas& atlas) { return atlas.Build(); }
+bool build_atlas(ImFontAtlas& atlas) {
+  if (!atlas.Build()) return false;
+  make_replacement_glyph_the_fallback(atlas);
+  return true;
+}
 
 CachedAtlasBuild build_atlas_cached(ImFontAtlas& atlas, const std::filesystem::path& file) {
   const std::uint64_t key = atlas_inputs_key(atlas);

@@ -16,7 +16,8 @@ struct CachedAtlasBuild {
   std::string to_store;
 };
 
-// Builds the atlas with the fonts registered in it. False when the toolkit could not.
+// Builds the atlas with the fonts registered in it, with the replacement glyph as each font's
+// fallback (make_replacement_glyph_the_fallback). False when the toolkit could not.
 bool build_atlas(ImFontAtlas& atlas);
 
 // Builds the atlas as build_atlas does, taken from the file when that holds an atlas
