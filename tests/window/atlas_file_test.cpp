@@ -128,6 +128,9 @@ TEST(AtlasFile, RestoresTheAtlasItWasMadeFrom) {
 
 // Anything the atlas is made from changes the key, so a file made for other fonts is not taken.
 TEST(AtlasFile, KeyFollowsEveryInputOfTheAtlas) {
+  std::vector<std::uint8_t> changed_face(resources::fallback_font().begin(),
+                                         resources::fallback_font().end());
+  changed_face[33] ^= 1;
   const std::uint64_t base = atlas_inputs_key(AtlasContext(AtlasRecipe{}).atlas());
   const std::vector<std::pair<const char*, std::function<void(AtlasRecipe&)>>> changes = {
       {"a size", [](AtlasRecipe& r) { r.second_size = 21.0f; }},
@@ -137,8 +140,10 @@ TEST(AtlasFile, KeyFollowsEveryInputOfTheAtlas) {
        }},
       {"the oversampling", [](AtlasRecipe& r) { r.oversample_h = 3; }},
       {"the merged face", [](AtlasRecipe& r) { r.merged = resources::cinzel_font(); }},
-      {"the bytes of a face",
+      {"the length of a face",
        [](AtlasRecipe& r) { r.face = r.face.subspan(0, r.face.size() - 1); }},
+      {"a checksum in a face's table directory",
+       [&changed_face](AtlasRecipe& r) { r.face = changed_face; }},
   };
   EXPECT_EQ(atlas_inputs_key(AtlasContext(AtlasRecipe{}).atlas()), base);
   for (const auto& [what, change] : changes) {

@@ -100,14 +100,33 @@ int font_index(const ImFontAtlas& atlas, const ImFont* font) {
   return -1;
 }
 
-// The bytes of the faces, hashed once each although many sizes share them.
+// How much of each end of a face is hashed.
+constexpr std::size_t kFaceEnd = std::size_t{64} << 10;
+
+// A face's size and the bytes at both its ends. The front of a TrueType file is its table
+// directory, which holds a checksum of every table (and the head table's adjustment covers the
+// whole file), so a face that changed anywhere changes there. Hashing every byte would read the
+// whole of the embedded faces (6 MiB, mostly glyphs no window draws) at every start.
+std::uint64_t face_fingerprint(std::span<const std::uint8_t> face) {
+  QuickHash hash;
+  hash.add_u64(face.size());
+  if (face.size() <= 2 * kFaceEnd) {
+    hash.add(face);
+  } else {
+    hash.add(face.first(kFaceEnd));
+    hash.add(face.last(kFaceEnd));
+  }
+  return hash.digest();
+}
+
+// The faces' fingerprints, made once each although many sizes share them.
 class FaceHashes {
  public:
   std::uint64_t of(const void* data, int size) {
     for (const Known& known : known_) {
       if (known.data == data && known.size == size) return known.hash;
     }
-    const std::uint64_t hash = quick_hash(
+    const std::uint64_t hash = face_fingerprint(
         std::span(static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(size)));
     known_.push_back({data, size, hash});
     return hash;

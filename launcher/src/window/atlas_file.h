@@ -13,7 +13,8 @@ namespace quarnel {
 // toolkit's own rectangles in it, and each font's metrics and glyphs.
 
 // What an atlas would be built from: the atlas's settings and, for each font source in order,
-// the face's bytes, its size, oversampling, glyph ranges and other options. Two atlases with
+// the face (its size and the bytes at both ends, where a TrueType file keeps the checksums of
+// its tables), its size in pixels, oversampling, glyph ranges and other options. Two atlases with
 // the same key build the same texture and glyphs.
 std::uint64_t atlas_inputs_key(const ImFontAtlas& atlas);
 
