@@ -1,35 +1,63 @@
 // Prints how long the windows' font atlas takes to make with the launcher's fonts and sizes, and
 // how large it is: with Latin and the launcher's punctuation only (before a window's first
 // frame), and again with a news text of symbols, emoji and other scripts added (when such news
-// arrive); at 96 DPI and for windows at 1.5 and 2 times that scale.
+// arrive); at 96 DPI and for windows at 1.5 and 2 times that scale. Then how long the same atlas
+// takes to restore from the bytes of its cache file instead, and how large that file is.
 #include <imgui.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "program/built_in_look.h"
+#include "window/atlas_file.h"
+#include "window/cached_atlas.h"
 #include "window/glyph_set.h"
 #include "window/look.h"
 
 namespace {
 
-void measure(const char* what, std::string_view news, float scale) {
+double milliseconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+// Registers the launcher's fonts in a new toolkit context; the caller destroys it.
+ImGuiContext* context_with_fonts(const quarnel::LookResources& resources,
+                                 const quarnel::GlyphSet& glyphs, float scale) {
   ImGuiContext* context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context);
+  static_cast<void>(quarnel::install_look(resources, glyphs, scale));
+  return context;
+}
+
+void measure(const char* what, std::string_view news, float scale) {
   const quarnel::LookResources resources = quarnel::built_in_look();
   quarnel::GlyphSet glyphs;
   glyphs.add_text(news);
-  const auto start = std::chrono::steady_clock::now();
+  ImGuiContext* context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context);
+  auto start = std::chrono::steady_clock::now();
   static_cast<void>(quarnel::install_look(resources, glyphs, scale));
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
-  const bool built = atlas.Build();
-  const auto elapsed =
-      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start);
+  const bool built = quarnel::build_atlas(atlas);
+  const double baking = milliseconds_since(start);
   int glyph_count = 0;
   for (const ImFont* font : atlas.Fonts) glyph_count += font->Glyphs.Size;
   std::printf("%s at scale %.2f: %s in %.1f ms, %d glyphs in %d fonts, atlas %d x %d\n", what,
-              static_cast<double>(scale), built ? "built" : "FAILED", elapsed.count(), glyph_count,
+              static_cast<double>(scale), built ? "built" : "FAILED", baking, glyph_count,
               atlas.Fonts.Size, atlas.TexWidth, atlas.TexHeight);
+  const std::string file = quarnel::encode_atlas(atlas, quarnel::atlas_inputs_key(atlas));
+  ImGui::DestroyContext(context);
+
+  context = context_with_fonts(resources, glyphs, scale);
+  start = std::chrono::steady_clock::now();
+  ImFontAtlas& restored = *ImGui::GetIO().Fonts;
+  const bool taken = quarnel::restore_atlas(restored, file, quarnel::atlas_inputs_key(restored));
+  std::printf("  the same from its cache file of %.1f MiB: %s in %.1f ms\n",
+              static_cast<double>(file.size()) / (1 << 20), taken ? "restored" : "REFUSED",
+              milliseconds_since(start));
   ImGui::DestroyContext(context);
 }
 

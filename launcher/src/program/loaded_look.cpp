@@ -2,22 +2,38 @@
 
 #include <imgui.h>
 
+#include <string>
+#include <utility>
+
+#include "window/cached_atlas.h"
+
 namespace quarnel {
 
 void PreparedLook::bake(float scale) {
   ImGui::GetIO().Fonts->Clear();
   fonts_ = install_look(resources_, glyphs_, scale);
   scale_ = scale;
+  build_atlas();
+}
+
+void PreparedLook::build_atlas() {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  if (!cache_folder_) {
+    static_cast<void>(quarnel::build_atlas(atlas));
+    return;
+  }
+  // The atlas of the launcher's own texts and the one grown by the news's characters each keep
+  // a file, so that neither pushes the other out.
+  const std::filesystem::path file =
+      *cache_folder_ / (glyphs_.added().empty() ? "font_atlas.bin" : "font_atlas_news.bin");
+  CachedAtlasBuild built = build_atlas_cached(atlas, file);
+  if (built.to_store.empty()) return;
+  storing_ =
+      std::jthread([file, bytes = std::move(built.to_store)]() { store_atlas_file(file, bytes); });
 }
 
 void PreparedLook::prepare(float scale) {
   bake(scale);
-  // Building the atlas is most of the fonts' cost; done here, the window's first frame finds
-  // its pixels ready to upload.
-  unsigned char* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
   pictures_ = decode_pictures(resources_);
 }
 

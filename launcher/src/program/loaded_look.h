@@ -1,6 +1,9 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string_view>
+#include <thread>
 
 #include "window/gl_texture.h"
 #include "window/glyph_set.h"
@@ -13,27 +16,33 @@ namespace quarnel {
 
 // The part of a window's look that needs no graphics context: the fonts baked into the window's
 // toolkit atlas, and the built-in pictures decoded. It is made on the thread that the window
-// runs beside the making of its system window and OpenGL context.
+// runs beside the making of its system window and OpenGL context. With a cache folder the baked
+// atlas is kept there and taken from there by the next window with the same fonts and glyphs.
 class PreparedLook {
  public:
-  explicit PreparedLook(const LookResources& resources) : resources_(resources) {}
+  PreparedLook(const LookResources& resources, std::optional<std::filesystem::path> cache_folder)
+      : resources_(resources), cache_folder_(std::move(cache_folder)) {}
   PreparedLook(const PreparedLook&) = delete;
   PreparedLook& operator=(const PreparedLook&) = delete;
 
-  // Bakes the fonts at the design scale into the current toolkit context's atlas, builds its
-  // pixels, and decodes the pictures.
+  // Bakes the fonts at the design scale into the current toolkit context's atlas, builds it,
+  // and decodes the pictures.
   void prepare(float scale);
 
  private:
   friend class LoadedLook;
-  // Bakes the fonts (again) at the scale, into a cleared atlas.
+  // Bakes the fonts (again) at the scale, into a cleared atlas, and builds it.
   void bake(float scale);
+  void build_atlas();
 
   const LookResources& resources_;
+  std::optional<std::filesystem::path> cache_folder_;
   float scale_ = 0;
   GlyphSet glyphs_;
   FontSet fonts_;
   DecodedPictures pictures_;
+  // Writes a newly baked atlas to the cache beside the window; ends before the rest is gone.
+  std::jthread storing_;
 };
 
 // What a window's screens paint with: the prepared fonts, the built-in textures in a store that

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "platform/cache_folder.h"
 #include "program/loaded_look.h"
 #include "ui/main_screen.h"
 #include "window/native_window.h"
@@ -34,7 +35,7 @@ std::string news_text(std::span<const NewsEntry> entries) {
 int run_main_window(const AppStart& start, const Environment& environment,
                     const LookResources& resources, std::ostream& err,
                     const std::function<void()>& shown) {
-  PreparedLook prepared(resources);
+  PreparedLook prepared(resources, platform::user_cache_folder(environment));
   auto window = NativeWindow::open(main_window_options(), resources.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {

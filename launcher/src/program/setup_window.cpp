@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/cache_folder.h"
 #include "program/loaded_look.h"
 #include "text/setup_texts.h"
 #include "ui/setup_screen.h"
@@ -14,7 +15,7 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
                      const LookResources& resources, std::ostream& err) {
   const WindowOptions options =
       setup_window_options(std::string(setup_text(SetupText::Title, start.lang)));
-  PreparedLook prepared(resources);
+  PreparedLook prepared(resources, platform::user_cache_folder(environment));
   auto window = NativeWindow::open(options, resources.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {

@@ -4,30 +4,28 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "window/first_picture.h"
 
 namespace quarnel {
 namespace {
 
-// The frame in the back buffer as 32-bit 0xRRGGBB pixels, rows top to bottom.
-std::vector<std::uint32_t> read_frame(int width, int height) {
-  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width) * height * 4);
+// The frame in the back buffer as 32-bit pixels of the X server's order (0xAARRGGBB in this
+// machine's order, as the visual is checked to be), rows top to bottom.
+std::unique_ptr<std::uint32_t[]> read_frame(int width, int height) {
+  const std::size_t row = static_cast<std::size_t>(width);
+  auto pixels = std::make_unique_for_overwrite<std::uint32_t[]>(row * height);
   glReadBuffer(GL_BACK);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height);
-  for (int y = 0; y < height; ++y) {
-    // OpenGL's rows run bottom to top.
-    const std::uint8_t* row = rgba.data() + static_cast<std::size_t>(height - 1 - y) * width * 4;
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = row + static_cast<std::size_t>(x) * 4;
-      pixels[static_cast<std::size_t>(y) * width + x] =
-          (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-    }
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, pixels.get());
+  // OpenGL's rows run bottom to top.
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(pixels.get() + top * row, pixels.get() + (top + 1) * row,
+                     pixels.get() + bottom * row);
   }
   return pixels;
 }
@@ -59,16 +57,16 @@ void keep_as_first_picture(SDL_Window* window) {
   SDL_GL_GetDrawableSize(window, &width, &height);
   if (width != attributes.width || height != attributes.height || width <= 0 || height <= 0) return;
 
-  std::vector<std::uint32_t> pixels = read_frame(width, height);
+  const std::unique_ptr<std::uint32_t[]> pixels = read_frame(width, height);
   XImage* image = XCreateImage(display, attributes.visual, attributes.depth, ZPixmap, 0,
-                               reinterpret_cast<char*>(pixels.data()), width, height, 32, 0);
+                               reinterpret_cast<char*>(pixels.get()), width, height, 32, 0);
   if (image == nullptr) return;
   // The server paints a window's background the moment it maps it.
   const Pixmap picture = XCreatePixmap(display, handle, width, height, attributes.depth);
   GC gc = XCreateGC(display, picture, 0, nullptr);
   XPutImage(display, picture, gc, image, 0, 0, 0, 0, width, height);
   XFreeGC(display, gc);
-  image->data = nullptr;  // the pixels belong to the vector
+  image->data = nullptr;  // the pixels belong to the buffer
   XDestroyImage(image);
   XSetWindowBackgroundPixmap(display, handle, picture);
   XFreePixmap(display, picture);

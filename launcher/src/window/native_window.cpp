@@ -12,6 +12,8 @@
 
 #include "platform/display_scale.h"
 #include "window/first_picture.h"
+#include "window/font_texture.h"
+#include "window/gl_attributes.h"
 #include "window/repaint_rule.h"
 #include "window/window_scale.h"
 
@@ -29,17 +31,6 @@ void set_icon(SDL_Window* window, std::span<const std::uint8_t> icon_rgba) {
   if (surface == nullptr) return;
   SDL_SetWindowIcon(window, surface);
   SDL_FreeSurface(surface);
-}
-
-void set_gl_attributes() {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-  SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
 }
 
 // The toolkit's index of a mouse button; -1 for the buttons it does not follow.
@@ -141,6 +132,7 @@ Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
     return fail(std::string("the graphics toolkit could not start"));
   }
   result->backends_ready_ = true;
+  create_backend_objects_without_fonts();
   return result;
 }
 
@@ -148,6 +140,7 @@ NativeWindow::~NativeWindow() {
   if (imgui_ != nullptr) {
     ImGui::SetCurrentContext(imgui_);
     if (backends_ready_) {
+      release_font_texture(font_texture_);
       ImGui_ImplOpenGL3_Shutdown();
       ImGui_ImplSDL2_Shutdown();
     }
@@ -242,18 +235,16 @@ void NativeWindow::draw(const FrameFunction& frame, const BeforeFrame& before,
                         std::optional<std::chrono::milliseconds>& wanted) {
   ImGui::SetCurrentContext(imgui_);
   if (before) before();
-  // Before the first frame the backend makes the texture itself.
-  if (fonts_changed_ && ImGui::GetIO().Fonts->TexID != nullptr) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+  ImGuiIO& io = ImGui::GetIO();
+  ImFontAtlas& atlas = *io.Fonts;
+  if (font_texture_ == 0 || fonts_changed_) {
+    release_font_texture(font_texture_);
+    font_texture_ = upload_font_texture(atlas);
+    // Once uploaded, the toolkit's own copy of the pixels is not needed again.
+    atlas.ClearTexData();
   }
   fonts_changed_ = false;
   ImGui_ImplOpenGL3_NewFrame();
-  // The backend has uploaded the font atlas by now; the toolkit's own copies of its pixels are
-  // not needed again.
-  ImGuiIO& io = ImGui::GetIO();
-  ImFontAtlas& atlas = *io.Fonts;
-  if (atlas.TexPixelsAlpha8 != nullptr || atlas.TexPixelsRGBA32 != nullptr) atlas.ClearTexData();
   ImGui_ImplSDL2_NewFrame();
   if (pointer_) {
     io.MousePos = {static_cast<float>(pointer_->first), static_cast<float>(pointer_->second)};

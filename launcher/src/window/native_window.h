@@ -94,6 +94,7 @@ class NativeWindow {
   bool closed_ = false;
   bool shown_ = false;
   bool fonts_changed_ = false;
+  unsigned font_texture_ = 0;  // the font atlas's texture, made by the window
   float design_scale_ = 1.0f;
   int settle_frames_ = 0;
   InputTrickle trickle_;
