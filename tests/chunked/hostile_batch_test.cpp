@@ -2,9 +2,7 @@
 // the flood costs that file alone, and nothing on disk ever grows past its listed size.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <map>
-#include <thread>
 
 #include "chunked/download_file.h"
 #include "chunked/small_file_batch.h"
@@ -12,6 +10,7 @@
 #include "fakes/dev_server.h"
 #include "net/curl_transport.h"
 #include "selfupdate/hash/sha256_file.h"
+#include "stage_watch.h"
 #include "temp_folder.h"
 
 namespace quarnel {
@@ -68,56 +67,6 @@ struct FloodedRelease {
   std::unique_ptr<DevServer> server;
 };
 
-// Looks at the stage as often as it can while a download runs, and keeps the most that any
-// listed file's download there, and all of them together, ever held.
-class StageWatch {
- public:
-  StageWatch(std::filesystem::path stage, const std::vector<FileEntry>& entries)
-      : stage_(std::move(stage)) {
-    for (const FileEntry& entry : entries) listed_[entry.sha256] = entry.size;
-    thread_ = std::thread([this] {
-      while (!done_) look();
-    });
-  }
-  ~StageWatch() {
-    done_ = true;
-    thread_.join();
-  }
-
-  // The most bytes a file ever held past its listed size.
-  std::uint64_t most_over() const { return most_over_; }
-  std::uint64_t most_held() const { return most_held_; }
-  std::uint64_t looks() const { return looks_; }
-
- private:
-  void look() {
-    std::uint64_t held = 0;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(stage_, error), end; !error && it != end;
-         it.increment(error)) {
-      const std::string name = it->path().filename().string();
-      const std::string sha = name.substr(0, name.find('.'));
-      if (!listed_.contains(sha) || (name != sha && name != sha + ".part")) continue;
-      std::error_code gone;
-      const std::uint64_t size = std::filesystem::file_size(it->path(), gone);
-      if (gone) continue;
-      held += size;
-      if (size > listed_[sha])
-        most_over_ = std::max<std::uint64_t>(most_over_, size - listed_[sha]);
-    }
-    most_held_ = std::max<std::uint64_t>(most_held_, held);
-    ++looks_;
-  }
-
-  std::filesystem::path stage_;
-  std::map<std::string, std::uint64_t> listed_;
-  std::atomic<bool> done_{false};
-  std::atomic<std::uint64_t> most_over_{0};
-  std::atomic<std::uint64_t> most_held_{0};
-  std::atomic<std::uint64_t> looks_{0};
-  std::thread thread_;
-};
-
 TEST(HostileBatch, AFloodedFileCostsOnlyItselfAndNothingPassesItsListedSize) {
   const struct {
     const char* fault;
@@ -130,7 +79,9 @@ TEST(HostileBatch, AFloodedFileCostsOnlyItselfAndNothingPassesItsListedSize) {
     std::uint64_t listed = 0;
     for (const FileEntry& entry : release.entries) listed += entry.size;
     {
-      StageWatch watch(release.stage(), release.entries);
+      std::map<std::string, std::uint64_t> sizes;
+      for (const FileEntry& entry : release.entries) sizes[entry.sha256] = entry.size;
+      StageWatch watch(release.stage(), sizes);
       results = release.download();
       EXPECT_EQ(watch.most_over(), 0u);
       EXPECT_LE(watch.most_held(), listed);

@@ -1,6 +1,5 @@
 #include "net/curl_transport.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
