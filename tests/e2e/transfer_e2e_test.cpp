@@ -3,10 +3,12 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <thread>
 
 #include "e2e/e2e_world.h"
 #include "selfupdate/hash/sha256_file.h"
+#include "stage_watch.h"
 
 namespace quarnel::e2e {
 namespace {
@@ -68,6 +70,39 @@ TEST(TransferEndToEnd, AnEmptyFileAndAServerThatIgnoresRangesStillInstall) {
   // file is taken whole: four streams, at most five single ranges (the second long answer of the
   // file settles it), then the whole file.
   EXPECT_LE(world.requests(native_path(level)), 10u);
+}
+
+// Small files come in one batch; the server answers one of them with endless bytes, once.
+TEST(TransferEndToEnd, AFloodedSmallFileCostsOnlyItselfAndNothingOnDiskPassesItsListedSize) {
+  World world;
+  std::map<std::string, std::string> files;
+  for (char name = 'a'; name <= 'f'; ++name) {
+    files[std::string(1, name) + ".pack"] = std::string(70000, name) + level_data(100);
+  }
+  const std::string& flooded = files.at("c.pack");
+  world.publish(world.make_source("v1", files), "live", kRelease);
+  world.serve(native_path(flooded) + " flood 1000000000 first 1\n");
+  world.write_config();
+
+  std::map<std::string, std::uint64_t> listed;
+  std::uint64_t listed_bytes = 0;
+  for (const auto& [name, content] : files) {
+    listed[sha256_hex(content)] = content.size();
+    listed_bytes += content.size();
+  }
+  RunResult run;
+  {
+    StageWatch watch(world.game.path() / ".quarnel_launcher" / "stage", listed);
+    run = world.launch({"--cli", "--no-start", "--lang", "en"});
+    EXPECT_EQ(watch.most_over(), 0u);
+    EXPECT_LE(watch.most_held(), listed_bytes);
+  }
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  for (const auto& [name, content] : files) {
+    EXPECT_EQ(read_text(world.game.path() / name), content) << name;
+    // Only the flooded file is asked for again, alone.
+    EXPECT_EQ(world.requests(native_path(content)), &content == &flooded ? 2u : 1u) << name;
+  }
 }
 
 TEST(TransferEndToEnd, NoCurlOutlivesAKilledLauncher) {

@@ -164,17 +164,31 @@ Result<void, TransferError> FakeTransport::do_stream_file(const std::string& url
   return {};
 }
 
-Result<void, TransferError> FakeTransport::do_download_batch(const std::vector<BatchFile>& files,
-                                                             std::stop_token stop) {
-  for (const BatchFile& file : files) {
-    const Call call{"download_batch", file.url, 0, 0, file.size};
+Result<void, TransferError> FakeTransport::do_stream_batch(const std::vector<BatchFile>& files,
+                                                           const std::filesystem::path&,
+                                                           const RangeSink& sink,
+                                                           std::stop_token stop) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const BatchFile& file = files[i];
+    const Call call{"stream_batch", file.url, 0, 0, file.size};
     auto body = answer(call, stop);
-    if (!body) continue;
+    if (!body) return fail(std::move(body).error());
     const std::string bytes = tampered(call, std::move(*body));
-    // Like curl's size cap: a file larger than allowed is not kept.
-    if (bytes.size() <= file.size) {
-      static_cast<void>(write_file(file.destination, bytes, std::ios::trunc, ProgressFn()));
+    const std::string_view passed = std::string_view(bytes).substr(
+        0, static_cast<std::size_t>(std::min<std::uint64_t>(bytes.size(), file.size)));
+    sink.take(i, passed.substr(0, passed.size() / 2));
+    sink.take(i, passed.substr(passed.size() / 2));
+    if (bytes.size() > file.size) {
+      return fail(
+          TransferError{"the answer did not end after " + std::to_string(file.size) + " bytes",
+                        std::nullopt, true});
     }
+    if (bytes.size() < file.size) {
+      return fail(TransferError{
+          std::to_string(bytes.size()) + " of " + std::to_string(file.size) + " bytes",
+          std::nullopt});
+    }
+    if (!sink.done(i)) return {};
   }
   return {};
 }

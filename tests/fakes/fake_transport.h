@@ -17,7 +17,7 @@ class FakeTransport : public Transport {
  public:
   struct Call {
     std::string operation;  // "fetch", "fetch_limited", "download", "download_range",
-                            // "stream_range", "stream_file", "download_batch"
+                            // "stream_range", "stream_file", "stream_batch"
     std::string url;
     std::uint64_t start = 0;
     std::uint64_t end = 0;
@@ -67,9 +67,11 @@ class FakeTransport : public Transport {
   Result<void, TransferError> do_stream_file(const std::string& url, std::uint64_t offset,
                                              std::uint64_t size, const ByteSink& sink,
                                              std::stop_token stop) override;
-  // Records one "download_batch" call per file, with its address and size.
-  Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
-                                                std::stop_token stop) override;
+  // Records one "stream_batch" call per file it reaches, with its address and size. Like the
+  // real transport, a file that fails, or arrives short or long, ends the stream.
+  Result<void, TransferError> do_stream_batch(const std::vector<BatchFile>& files,
+                                              const std::filesystem::path& scratch,
+                                              const RangeSink& sink, std::stop_token stop) override;
 
  private:
   Result<std::string, TransferError> answer(const Call& call, std::stop_token stop);

@@ -476,13 +476,13 @@ TEST(RunUpdate, SmallFilesComeInOneBatchAndACorruptOneIsFetchedAlone) {
   release.publish(g.transport, kManifest);
   const std::string south_sha = sha256_hex("south v1");
   g.transport.set_tamper([&](const FakeTransport::Call& call, std::string bytes) {
-    if (call.operation == "download_batch" && call.url.ends_with(south_sha)) bytes[0] ^= 1;
+    if (call.operation == "stream_batch" && call.url.ends_with(south_sha)) bytes[0] ^= 1;
     return bytes;
   });
   const auto outcome = g.run(release);
   ASSERT_TRUE(outcome) << outcome.error();
-  EXPECT_EQ(g.transport.count("download_batch"), 4u);  // every game file in one batch
-  ASSERT_EQ(g.transport.count("stream_file"), 1u);     // the damaged one again, alone
+  EXPECT_EQ(g.transport.count("stream_batch"), 4u);  // every game file in one batch
+  ASSERT_EQ(g.transport.count("stream_file"), 1u);   // the damaged one again, alone
   EXPECT_TRUE(g.transport.calls().back().url.ends_with(south_sha));
   for (const ReleaseFile& file : release.files) {
     if (file.path == "QuarnelLauncher.exe") continue;

@@ -96,15 +96,21 @@ TEST(CurlCommand, NoCurlrcAppliesBecauseMinusQComesFirst) {
 }
 
 TEST(CurlCommand, BatchConfigQuotesEveryByteSoNoneStartsALineOrOption) {
-  const auto text = batch_config({{"http://h/a\"b", "/g f\n\r\t\v\\x/out", 5, 31}});
+  const auto text =
+      batch_config({{"http://h/a\"b\n\r\t\v\\x", 5, 31}, {"https://h/second", 0, 30}});
   ASSERT_TRUE(text.has_value()) << text.error();
-  EXPECT_EQ(*text,
-            "url = \"http://h/a\\\"b\"\n"
-            "output = \"/g f\\n\\r\\t\\v\\\\x/out\"\n"
-            "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
-            "proto-redir = \"=https\"\nconnect-timeout = 20\n"
-            "header = \"User-Agent: quarnel-launcher\"\nspeed-limit = 1024\nspeed-time = 30\n"
-            "max-filesize = 5\nmax-time = 31\n");
+  const std::string options =
+      "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
+      "proto-redir = \"=https\"\nconnect-timeout = 20\nwrite-out = \"%{http_code}\"\n"
+      "header = \"User-Agent: quarnel-launcher\"\nspeed-limit = 1024\nspeed-time = 30\n";
+  // No output is named: every body goes to standard output, followed by its status. A size of 0
+  // sets no size cap, which curl would read as none anyway.
+  EXPECT_EQ(*text, "url = \"http://h/a\\\"b\\n\\r\\t\\v\\\\x\"\n" + options +
+                       "max-filesize = 5\nmax-time = 31\n"
+                       "next\nurl = \"https://h/second\"\n" +
+                       options + "max-time = 30\n");
+  EXPECT_EQ(batch_arguments("/stage/a b.batch"),
+            (Arguments{"--fail-early", "-K", "/stage/a b.batch"}));
 }
 
 TEST(CurlCommand, BatchConfigRefusesControlCharactersCurlCannotEscape) {
@@ -112,15 +118,12 @@ TEST(CurlCommand, BatchConfigRefusesControlCharactersCurlCannotEscape) {
     const char c = static_cast<char>(byte);
     if (byte >= 0x20 && byte != 0x7F) continue;
     if (c == '\t' || c == '\n' || c == '\r' || c == '\v') continue;
-    const std::string name = std::string("/games/a") + c + "b";
-    for (const auto& entry :
-         {BatchEntry{kUrl, name, 1, 30}, BatchEntry{"http://h/" + name, "/games/ok", 1, 30}}) {
-      const auto text = batch_config({BatchEntry{kUrl, "/games/first", 1, 30}, entry});
-      ASSERT_FALSE(text.has_value()) << byte;
-      EXPECT_TRUE(
-          text.error().starts_with("cannot hand curl a name holding the control character 0x"))
-          << text.error();
-    }
+    const std::string url = std::string("http://h/a") + c + "b";
+    const auto text = batch_config({BatchEntry{kUrl, 1, 30}, BatchEntry{url, 1, 30}});
+    ASSERT_FALSE(text.has_value()) << byte;
+    EXPECT_TRUE(
+        text.error().starts_with("cannot hand curl a name holding the control character 0x"))
+        << text.error();
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "fakes/dev_server.h"
 #include "net/curl_transport.h"
+#include "net/stream_record.h"
 #include "scoped_variables.h"
 #include "temp_folder.h"
 
@@ -143,8 +144,10 @@ TEST_F(CurlAgainstServer, ThePlayersCurlrcNeverApplies) {
   EXPECT_EQ(transport_.fetch(url("/doc.json")).value(), file("doc.json"));
   ASSERT_TRUE(transport_.download(url("/four-k.bin"), work_.path() / "k.part", 5000, nullptr));
   EXPECT_EQ(work_.read("k.part"), file("four-k.bin"));
-  ASSERT_TRUE(transport_.download_batch({{url("/doc.json"), work_.path() / "b.part", 14}}));
-  EXPECT_EQ(work_.read("b.part"), file("doc.json"));
+  StreamRecord batched(1);
+  ASSERT_TRUE(
+      transport_.stream_batch({{url("/doc.json"), 14}}, work_.path() / "b.batch", batched.sink()));
+  EXPECT_EQ(batched.bodies, std::vector<std::string>{file("doc.json")});
   EXPECT_FALSE(std::filesystem::exists(stolen));
 }
 
@@ -249,24 +252,16 @@ TEST_F(CurlAgainstServer, PiecesDownloadInParallel) {
   EXPECT_EQ(assembled, whole);
 }
 
-// What a stream of ranges delivered: each range's bytes, the ranges done, and the result.
-struct Streamed {
-  std::vector<std::string> bodies;
-  std::vector<std::size_t> done;
+// What a stream of ranges or files delivered: each one's bytes, the ones done, and the result.
+struct Streamed : StreamRecord {
+  using StreamRecord::StreamRecord;
   Result<void, TransferError> result = {};
 };
 
 Streamed stream(Transport& transport, const std::string& url,
                 const std::vector<ByteRange>& ranges) {
-  Streamed streamed;
-  streamed.bodies.resize(ranges.size());
-  const RangeSink sink{
-      [&](std::size_t index, std::string_view bytes) { streamed.bodies[index].append(bytes); },
-      [&](std::size_t index) {
-        streamed.done.push_back(index);
-        return true;
-      }};
-  streamed.result = transport.stream_ranges(url, ranges, sink);
+  Streamed streamed(ranges.size());
+  streamed.result = transport.stream_ranges(url, ranges, streamed.sink());
   return streamed;
 }
 
@@ -462,35 +457,71 @@ TEST_F(CurlAgainstServer, RefusedRequestsReachNoServer) {
   EXPECT_EQ(server_->requests("/doc.txt").value(), 1u);
 }
 
-TEST_F(CurlAgainstServer, ABatchFetchesEveryFileWithinItsBounds) {
-  const std::string name = "with \"quotes\", \\, \ttabs and\nline\rbreaks\v";
-  const std::filesystem::path folder = work_.path() / name;
-  std::filesystem::create_directories(folder);
-  const auto read_text = [&](const std::filesystem::path& path) {
-    return work_.read(std::filesystem::path(name) / path.filename());
+TEST_F(CurlAgainstServer, ABatchStreamsEachFileWithinItsSizeAndEndsAtTheFirstBadAnswer) {
+  const struct {
+    const char* name;
+    std::vector<std::string> paths;
+    std::vector<std::size_t> done;
+    std::string error;  // empty for success
+    std::optional<std::uint16_t> http_status;
+    bool range_ignored;
+  } cases[] = {
+      // Damaged on the way: it arrives as sent, for the caller's hash to refuse.
+      {"every file answered",
+       {"/doc.json", "/four-k.bin", "/corrupt.bin"},
+       {0, 1, 2},
+       "",
+       {},
+       false},
+      // Nearly 1 GB without a length: cut at the file's size, and curl ended there.
+      {"a flood",
+       {"/doc.json", "/flood.bin", "/four-k.bin"},
+       {0},
+       "the answer did not end after 5000 bytes",
+       {},
+       true},
+      {"a missing file",
+       {"/doc.json", "/missing.bin", "/four-k.bin"},
+       {0},
+       "curl 22: ",
+       404,
+       false},
   };
-  const std::vector<BatchFile> batch = {
-      {url("/doc.json"), folder / "doc", file("doc.json").size()},
-      {url("/four-k.bin"), folder / "four-k", file("four-k.bin").size()},
-      {url("/corrupt.bin"), folder / "corrupt", file("corrupt.bin").size()},
-      {url("/missing.bin"), folder / "missing", 100},
-  };
-  ASSERT_TRUE(transport_.download_batch(batch));
-  // A flood ends the whole curl child, so it goes in a batch of its own: in the one above it
-  // could end the child before the other files arrived.
-  ASSERT_TRUE(
-      transport_.download_batch({{url("/flood.bin"), folder / "flood", file("flood.bin").size()}}));
-  EXPECT_EQ(read_text(folder / "doc"), file("doc.json"));
-  EXPECT_EQ(read_text(folder / "four-k"), file("four-k.bin"));
-  // Damaged on the way: it arrives as sent, for the caller's hash to refuse.
-  EXPECT_EQ(read_text(folder / "corrupt").size(), file("corrupt.bin").size());
-  EXPECT_NE(read_text(folder / "corrupt"), file("corrupt.bin"));
-  // More than the file may have is never kept, and an error answer leaves no file.
-  std::error_code error;
-  const auto flooded = std::filesystem::file_size(folder / "flood", error);
-  EXPECT_LE(error ? 0 : flooded, file("flood.bin").size());
-  EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "doc.batch"));
+  for (const auto& c : cases) {
+    std::vector<BatchFile> files;
+    for (const std::string& path : c.paths) {
+      const std::string name = path.substr(1);
+      files.push_back({url(path), files_->contains(name) ? file(name).size() : 100});
+    }
+    StreamRecord record(files.size());
+    const auto before = server_->requests("/four-k.bin").value();
+    const auto result = transport_.stream_batch(files, work_.path() / "list.batch", record.sink());
+    const std::vector<std::string>& bodies = record.bodies;
+    EXPECT_EQ(record.done, c.done) << c.name;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_LE(bodies[i].size(), files[i].size) << c.name << " " << i;
+      const std::string name = c.paths[i].substr(1);
+      if (std::find(c.done.begin(), c.done.end(), i) == c.done.end()) continue;
+      if (name == "corrupt.bin") {
+        EXPECT_EQ(bodies[i].size(), files[i].size);
+        EXPECT_NE(bodies[i], file(name));
+      } else {
+        EXPECT_EQ(bodies[i], file(name)) << c.name << " " << i;
+      }
+    }
+    // Nothing after the first bad answer is asked for.
+    EXPECT_EQ(server_->requests("/four-k.bin").value(), before + (c.error.empty() ? 1 : 0))
+        << c.name;
+    EXPECT_FALSE(std::filesystem::exists(work_.path() / "list.batch")) << c.name;
+    if (c.error.empty()) {
+      EXPECT_TRUE(result) << c.name << ": " << result.error().message;
+      continue;
+    }
+    ASSERT_FALSE(result) << c.name;
+    EXPECT_TRUE(result.error().message.starts_with(c.error)) << result.error().message;
+    EXPECT_EQ(result.error().http_status, c.http_status) << c.name;
+    EXPECT_EQ(result.error().range_ignored, c.range_ignored) << c.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "net/curl_command.h"
+#include "net/stream_record.h"
 #include "temp_folder.h"
 
 namespace quarnel {
@@ -253,13 +254,32 @@ TEST_F(CurlTransportTest, DownloadRangeStartsFromNothing) {
   EXPECT_EQ(refused.error().message, "curl 33: ");
 }
 
+TEST_F(CurlTransportTest, ABatchRunsFromItsListAndLeavesNoListBehind) {
+  const auto scratch = folder_.path() / "first.part.batch";
+  // The stand-in answers only when its list names both files, in order.
+  behave(
+      "grep '^url = ' \"$destination\" | tr '\\n' ' ' |"
+      " grep -qx 'url = \"http://h/a\" url = \"http://h/b\" ' || exit 99\n"
+      "printf 'abc200de200'");
+  StreamRecord record(2);
+  const auto batch =
+      transport_.stream_batch({{"http://h/a", 3}, {"http://h/b", 2}}, scratch, record.sink());
+  ASSERT_TRUE(batch) << batch.error().message;
+  EXPECT_EQ(arguments(), without_curlrc(batch_arguments(scratch)));
+  EXPECT_EQ(record.bodies, (std::vector<std::string>{"abc", "de"}));
+  EXPECT_EQ(record.done, (std::vector<std::size_t>{0, 1}));
+  EXPECT_FALSE(std::filesystem::exists(scratch));
+}
+
 TEST_F(CurlTransportTest, ABatchNamingAFileCurlCannotBeToldOfStartsNoProcess) {
   behave("exit 0");
-  const auto batch = transport_.download_batch(
-      {{url_, folder_.path() / "a", 1}, {url_, folder_.path() / std::string("b\x1b[2J", 5), 1}});
+  StreamRecord record(2);
+  const auto batch = transport_.stream_batch({{url_, 1}, {url_ + std::string("b\x1b[2J", 5), 1}},
+                                             folder_.path() / "a.batch", record.sink());
   ASSERT_FALSE(batch.has_value());
   EXPECT_EQ(batch.error().message, "cannot hand curl a name holding the control character 0x1B");
   EXPECT_EQ(arguments(), std::nullopt);
+  EXPECT_FALSE(std::filesystem::exists(folder_.path() / "a.batch"));
 }
 
 TEST_F(CurlTransportTest, AnEmptyRangeStartsNoProcess) {

@@ -23,8 +23,9 @@ struct Case {
 };
 
 // Feeds the stream in pieces of `step` bytes, as a pipe may deliver it.
-std::pair<Seen, Result<void, TransferError>> split(const Case& c, std::size_t step,
-                                                   std::size_t stop_after = SIZE_MAX) {
+std::pair<Seen, Result<void, TransferError>> split(
+    const Case& c, std::size_t step, std::size_t stop_after = SIZE_MAX,
+    RangeStreamSplitter::Answers answers = RangeStreamSplitter::Answers::ranges) {
   std::vector<ByteRange> ranges;
   std::uint64_t offset = 0;
   for (const std::uint64_t length : c.lengths) {
@@ -39,11 +40,32 @@ std::pair<Seen, Result<void, TransferError>> split(const Case& c, std::size_t st
         seen.done.push_back(index);
         return seen.done.size() < stop_after;
       }};
-  RangeStreamSplitter splitter(ranges, sink);
+  RangeStreamSplitter splitter(ranges, sink, answers);
   for (std::size_t at = 0; at < c.stream.size(); at += step) {
     splitter.take(std::string_view(c.stream).substr(at, step));
   }
   return {seen, range_stream_result(splitter, ranges, c.exit_code, "curl: (18) cut short")};
+}
+
+// Checks each case fed in pieces of several sizes.
+void expect_split(const std::vector<Case>& cases, RangeStreamSplitter::Answers answers) {
+  for (const Case& c : cases) {
+    for (const std::size_t step :
+         {std::size_t{1}, std::size_t{2}, std::size_t{5}, c.stream.size()}) {
+      const auto [seen, result] = split(c, step, SIZE_MAX, answers);
+      std::vector<std::string> bodies = c.bodies;
+      bodies.resize(c.lengths.size());
+      EXPECT_EQ(seen.bodies, bodies) << c.name << ", step " << step;
+      EXPECT_EQ(seen.done, c.done) << c.name << ", step " << step;
+      if (c.error.empty()) {
+        EXPECT_TRUE(result) << c.name << ", step " << step;
+      } else {
+        ASSERT_FALSE(result) << c.name << ", step " << step;
+        EXPECT_EQ(result.error().message, c.error) << c.name << ", step " << step;
+        EXPECT_EQ(result.error().range_ignored, c.range_ignored) << c.name;
+      }
+    }
+  }
 }
 
 TEST(RangeStream, SplitsByLengthAndCatchesShortLongCutAndWholeAnswers) {
@@ -124,23 +146,35 @@ TEST(RangeStream, SplitsByLengthAndCatchesShortLongCutAndWholeAnswers) {
        "the server sent the whole file instead of the range",
        true},
   };
-  for (const Case& c : cases) {
-    for (const std::size_t step :
-         {std::size_t{1}, std::size_t{2}, std::size_t{5}, c.stream.size()}) {
-      const auto [seen, result] = split(c, step);
-      std::vector<std::string> bodies = c.bodies;
-      bodies.resize(c.lengths.size());
-      EXPECT_EQ(seen.bodies, bodies) << c.name << ", step " << step;
-      EXPECT_EQ(seen.done, c.done) << c.name << ", step " << step;
-      if (c.error.empty()) {
-        EXPECT_TRUE(result) << c.name << ", step " << step;
-      } else {
-        ASSERT_FALSE(result) << c.name << ", step " << step;
-        EXPECT_EQ(result.error().message, c.error) << c.name << ", step " << step;
-        EXPECT_EQ(result.error().range_ignored, c.range_ignored) << c.name;
-      }
-    }
-  }
+  expect_split(std::vector<Case>(std::begin(cases), std::end(cases)),
+               RangeStreamSplitter::Answers::ranges);
+}
+
+TEST(RangeStream, WholeFilesEndInStatus200AndALongAnswerLeavesNothingToResume) {
+  expect_split(
+      {
+          {"every file whole", {4, 2}, "abcd200ef200", 0, {"abcd", "ef"}, {0, 1}, ""},
+          {"a partial answer is not a whole file",
+           {2, 2},
+           "ab206cd200",
+           0,
+           {"ab", ""},
+           {},
+           "the answer did not end after 2 bytes",
+           true},
+          {"a flood in the middle",
+           {2, 2, 2},
+           "ab200cdFFFFFFFF",
+           0,
+           {"ab", "cd", ""},
+           {0},
+           "the answer did not end after 2 bytes",
+           true},
+          {"an error answer", {2, 2}, "ab200404", 22, {"ab", ""}, {0}, "curl 22: cut short"},
+          // Complete and short, as the last file: a beginning that can be resumed.
+          {"the last file short", {2, 3}, "ab200cd200", 0, {"ab", "cd"}, {0}, "2 of 3 bytes"},
+      },
+      RangeStreamSplitter::Answers::whole_files);
 }
 
 TEST(RangeStream, ASinkThatStopsEndsTheStreamWithoutError) {

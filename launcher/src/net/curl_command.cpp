@@ -169,15 +169,12 @@ Result<std::string, std::string> batch_config(const std::vector<BatchEntry>& ent
     const BatchEntry& entry = entries[i];
     const auto url = config_value(entry.url);
     if (!url) return fail(url.error());
-    const auto output = config_value(display_path(entry.destination));
-    if (!output) return fail(output.error());
     // "next" starts a fresh set of options, so every file carries all of its own.
     if (i > 0) text += "next\n";
     text += "url = " + *url + "\n";
-    text += "output = " + *output + "\n";
     text +=
         "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
-        "proto-redir = \"=https\"\nconnect-timeout = 20\n"
+        "proto-redir = \"=https\"\nconnect-timeout = 20\nwrite-out = \"%{http_code}\"\n"
         "header = \"User-Agent: quarnel-launcher\"\nspeed-limit = 1024\nspeed-time = 30\n";
     if (entry.max_bytes > 0) text += "max-filesize = " + std::to_string(entry.max_bytes) + "\n";
     text += "max-time = " + std::to_string(entry.max_seconds) + "\n";
@@ -186,7 +183,7 @@ Result<std::string, std::string> batch_config(const std::vector<BatchEntry>& ent
 }
 
 std::vector<std::string> batch_arguments(const std::filesystem::path& config) {
-  return {"--parallel", "--parallel-max", "8", "-K", display_path(config)};
+  return {"--fail-early", "-K", display_path(config)};
 }
 
 bool is_transfer_url(const std::string& url) {

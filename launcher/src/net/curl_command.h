@@ -66,18 +66,18 @@ struct TimedRange {
 std::vector<std::string> stream_ranges_arguments(const std::string& url,
                                                  const std::vector<TimedRange>& ranges);
 
-// The text of a curl configuration file that fetches every file as an operation of its own,
-// each with the same checks, limits and bounds as `download` from nothing; addresses must pass
-// is_transfer_url. An address or path holding a control character that curl's quoted strings
-// cannot escape is refused with a message saying so.
+// The text of a curl configuration file that fetches every file as an operation of its own, one
+// after another, each body to standard output followed by its status, with the same checks,
+// limits and bounds as a whole file streamed from nothing; addresses must pass is_transfer_url.
+// An address holding a control character that curl's quoted strings cannot escape is refused
+// with a message saying so.
 struct BatchEntry {
   std::string url;
-  std::filesystem::path destination;
   std::uint64_t max_bytes;
   std::uint32_t max_seconds;
 };
 Result<std::string, std::string> batch_config(const std::vector<BatchEntry>& entries);
-// The arguments that run such a configuration file, several transfers at a time.
+// The arguments that run such a configuration file, ending at the first transfer that fails.
 std::vector<std::string> batch_arguments(const std::filesystem::path& config);
 
 // Whether the address may be handed to curl: it must start with "http://" or "https://", so it

@@ -1,6 +1,5 @@
 #include "net/curl_transport.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -263,6 +262,22 @@ Result<void, TransferError> CurlTransport::do_stream_file(const std::string& url
   return fail(std::move(error));
 }
 
+Result<void, TransferError> CurlTransport::run_split(const std::vector<std::string>& arguments,
+                                                     RangeStreamSplitter& splitter,
+                                                     const std::vector<ByteRange>& ranges,
+                                                     std::stop_token stop) const {
+  // Once the splitter needs nothing more (an answer out of step, the server ignoring ranges, or
+  // the sink asking to stop), curl is ended instead of being drained to its end.
+  auto child = run_streamed(
+      arguments, [&](std::string_view bytes) { splitter.take(bytes); },
+      [&] { return splitter.finished(); }, stop);
+  if (!child) return fail(std::move(child).error());
+  if (stop.stop_requested() && splitter.state() != RangeStreamSplitter::State::all_done) {
+    return fail(stopped_transfer());
+  }
+  return range_stream_result(splitter, ranges, child->exit_code(), child->errors());
+}
+
 Result<void, TransferError> CurlTransport::do_stream_ranges(const std::string& url,
                                                             const std::vector<ByteRange>& ranges,
                                                             const RangeSink& sink,
@@ -276,58 +291,34 @@ Result<void, TransferError> CurlTransport::do_stream_ranges(const std::string& u
   }
   if (ranges.empty()) return {};
   RangeStreamSplitter splitter(ranges, sink);
-  // Once the splitter needs nothing more (a range out of step, the server ignoring ranges, or
-  // the sink asking to stop), curl is ended instead of being drained to its end.
-  auto child = run_streamed(
-      stream_ranges_arguments(url, timed), [&](std::string_view bytes) { splitter.take(bytes); },
-      [&] { return splitter.finished(); }, stop);
-  if (!child) return fail(std::move(child).error());
-  if (stop.stop_requested() && splitter.state() != RangeStreamSplitter::State::all_done) {
-    return fail(stopped_transfer());
-  }
-  return range_stream_result(splitter, ranges, child->exit_code(), child->errors());
+  return run_split(stream_ranges_arguments(url, timed), splitter, ranges, stop);
 }
 
-Result<void, TransferError> CurlTransport::do_download_batch(const std::vector<BatchFile>& files,
-                                                             std::stop_token stop) {
+Result<void, TransferError> CurlTransport::do_stream_batch(const std::vector<BatchFile>& files,
+                                                           const std::filesystem::path& scratch,
+                                                           const RangeSink& sink,
+                                                           std::stop_token stop) {
   if (files.empty()) return {};
   std::vector<BatchEntry> entries;
+  std::vector<ByteRange> bodies;
   entries.reserve(files.size());
+  bodies.reserve(files.size());
   for (const BatchFile& file : files) {
     if (!is_transfer_url(file.url)) return fail(refused_url(file.url));
-    remove_ignoring_errors(file.destination);
-    entries.push_back(
-        {file.url, file.destination, file.size, transfer_time_limit(file.size, pace_)});
+    entries.push_back({file.url, file.size, transfer_time_limit(file.size, pace_)});
+    bodies.push_back({0, file.size});
   }
-  std::filesystem::path config = files.front().destination;
-  config += ".batch";
+  // The list goes to curl as a file: as arguments, a few hundred addresses would pass the
+  // length a command line may have on Windows.
   const auto text = batch_config(entries);
   if (!text) return fail(TransferError{text.error(), std::nullopt});
-  if (const std::error_code error = write_whole_file(config, *text)) {
+  if (const std::error_code error = write_whole_file(scratch, *text)) {
     return fail(TransferError{system_text(error), std::nullopt});
   }
-  auto child = start_curl(batch_arguments(config), platform::ChildInput::null_device);
-  if (!child) {
-    remove_ignoring_errors(config);
-    return fail(start_failure(child.error()));
-  }
-  // A server that sends more than a file may have is stopped before it fills the disk, and so
-  // is the whole batch on a stop request; the pipes are drained during each pause.
-  auto ended = child->wait_for(std::chrono::milliseconds(0));
-  while (ended && !*ended) {
-    const bool overflowed = std::any_of(files.begin(), files.end(), [](const BatchFile& file) {
-      return size_or_zero(file.destination) > file.size;
-    });
-    if (overflowed || stop.stop_requested()) static_cast<void>(child->terminate());
-    ended = child->wait_for(kOverflowCheck);
-  }
-  remove_ignoring_errors(config);
-  if (!ended) return fail(TransferError{system_text(ended.error()), std::nullopt});
-  for (const BatchFile& file : files) {
-    if (size_or_zero(file.destination) > file.size) remove_ignoring_errors(file.destination);
-  }
-  if (stop.stop_requested()) return fail(stopped_transfer());
-  return {};
+  RangeStreamSplitter splitter(bodies, sink, RangeStreamSplitter::Answers::whole_files);
+  auto streamed = run_split(batch_arguments(scratch), splitter, bodies, stop);
+  remove_ignoring_errors(scratch);
+  return streamed;
 }
 
 Result<void, TransferError> CurlTransport::run_download(const std::vector<std::string>& arguments,

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "net/curl_command.h"
+#include "net/range_stream.h"
 #include "net/transport.h"
 #include "platform/process.h"
 
@@ -48,8 +49,9 @@ class CurlTransport : public Transport {
                                                const std::vector<ByteRange>& ranges,
                                                const RangeSink& sink,
                                                std::stop_token stop) override;
-  Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
-                                                std::stop_token stop) override;
+  Result<void, TransferError> do_stream_batch(const std::vector<BatchFile>& files,
+                                              const std::filesystem::path& scratch,
+                                              const RangeSink& sink, std::stop_token stop) override;
 
  private:
   // What run_download is to watch for besides the child's end.
@@ -64,6 +66,12 @@ class CurlTransport : public Transport {
   Result<platform::ChildProcess, TransferError> run_streamed(
       const std::vector<std::string>& arguments, platform::OutputSink sink,
       const std::function<bool()>& should_end, std::stop_token stop) const;
+
+  // Runs a child whose standard output is split by `splitter`, and gives the stream's outcome.
+  Result<void, TransferError> run_split(const std::vector<std::string>& arguments,
+                                        RangeStreamSplitter& splitter,
+                                        const std::vector<ByteRange>& ranges,
+                                        std::stop_token stop) const;
 
   // Keeps at most `max_bytes` of the body, ending the child as soon as more arrive.
   Result<std::string, TransferError> fetch_with(const std::string& url,

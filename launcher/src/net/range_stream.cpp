@@ -13,8 +13,8 @@ constexpr std::string_view kWholeStatus = "200";
 }  // namespace
 
 RangeStreamSplitter::RangeStreamSplitter(const std::vector<ByteRange>& ranges,
-                                         const RangeSink& sink)
-    : ranges_(ranges), sink_(sink) {
+                                         const RangeSink& sink, Answers answers)
+    : ranges_(ranges), sink_(sink), answers_(answers) {
   if (ranges_.empty()) state_ = State::all_done;
 }
 
@@ -35,7 +35,7 @@ void RangeStreamSplitter::pass(std::size_t count, std::string_view& bytes) {
 }
 
 void RangeStreamSplitter::end_of_body() {
-  if (held_ == kPartialStatus) {
+  if (held_ == (answers_ == Answers::ranges ? kPartialStatus : kWholeStatus)) {
     held_.clear();
     received_ = 0;
     const std::size_t done = current_++;
@@ -46,7 +46,8 @@ void RangeStreamSplitter::end_of_body() {
     }
     return;
   }
-  state_ = held_ == kWholeStatus ? State::whole_answer : State::out_of_step;
+  state_ = answers_ == Answers::ranges && held_ == kWholeStatus ? State::whole_answer
+                                                                : State::out_of_step;
 }
 
 void RangeStreamSplitter::take(std::string_view bytes) {
@@ -88,6 +89,12 @@ Result<void, TransferError> range_stream_result(const RangeStreamSplitter& split
     case State::whole_answer:
       return fail(whole());
     case State::out_of_step: {
+      if (splitter.answers() == RangeStreamSplitter::Answers::whole_files) {
+        const ByteRange& file = ranges[splitter.current()];
+        return fail(TransferError{
+            "the answer did not end after " + std::to_string(file.end - file.start) + " bytes",
+            std::nullopt, true});
+      }
       // One answer of the wrong length (a proxy or an edge that cut or padded it) or the whole
       // file of a server that ignores ranges: the range alone, asked again, tells which.
       const ByteRange& range = ranges[splitter.current()];
@@ -100,7 +107,9 @@ Result<void, TransferError> range_stream_result(const RangeStreamSplitter& split
       break;
   }
   const auto status = splitter.trailing_status();
-  if (status == 200) return fail(whole());
+  if (status == 200 && splitter.answers() == RangeStreamSplitter::Answers::ranges) {
+    return fail(whole());
+  }
   if (exit_code != 0) return fail(curl_failure(exit_code, status, errors));
   const ByteRange& range = ranges[splitter.current()];
   return fail(TransferError{std::to_string(splitter.received()) + " of " +

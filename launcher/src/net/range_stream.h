@@ -15,6 +15,8 @@ namespace quarnel {
 // range's body, exactly as long as the range, followed by the three-digit status that "-w"
 // writes after it. Nothing but a range's own bytes ever reaches the sink for that range; an
 // answer of another length puts the stream out of step, and nothing after that is passed on.
+// Whole files fetched one after another split the same way, each file being the range from 0
+// to its size.
 class RangeStreamSplitter {
  public:
   enum class State {
@@ -24,14 +26,18 @@ class RangeStreamSplitter {
     whole_answer,  // a range was answered with status 200: the server ignores ranges
     out_of_step,   // a range's answer was longer or shorter than the range
   };
+  // What a complete answer is: a part of the file (206), or a whole file (200).
+  enum class Answers { ranges, whole_files };
 
-  RangeStreamSplitter(const std::vector<ByteRange>& ranges, const RangeSink& sink);
+  RangeStreamSplitter(const std::vector<ByteRange>& ranges, const RangeSink& sink,
+                      Answers answers = Answers::ranges);
 
   // The next bytes of standard output.
   void take(std::string_view bytes);
   // Whether curl can be ended now: nothing it still sends would be used.
   bool finished() const { return state_ != State::running; }
   State state() const { return state_; }
+  Answers answers() const { return answers_; }
   // The range being received: the first one not done.
   std::size_t current() const { return current_; }
   // The bytes of the current range passed to the sink so far.
@@ -49,6 +55,7 @@ class RangeStreamSplitter {
 
   const std::vector<ByteRange>& ranges_;
   const RangeSink& sink_;
+  Answers answers_;
   State state_ = State::running;
   std::size_t current_ = 0;
   std::uint64_t received_ = 0;
@@ -58,7 +65,9 @@ class RangeStreamSplitter {
 
 // The outcome of a finished stream given curl's exit code and standard error: success when
 // every range came whole or the sink stopped it; otherwise the failure of the current range,
-// marked range_ignored (with status 200) only when the server said it sent the whole file.
+// marked range_ignored (with status 200) only when the server said it sent the whole file. A
+// whole file whose answer ran past its size is marked range_ignored too: what the sink got of
+// it is no beginning to resume from.
 Result<void, TransferError> range_stream_result(const RangeStreamSplitter& splitter,
                                                 const std::vector<ByteRange>& ranges, int exit_code,
                                                 std::string_view errors);

@@ -56,10 +56,9 @@ struct RangeSink {
   std::function<bool(std::size_t index)> done;
 };
 
-// One file of a batch: its address, where it goes, and the most bytes it may have.
+// One file of a batch: its address and its size.
 struct BatchFile {
   std::string url;
-  std::filesystem::path destination;
   std::uint64_t size = 0;
 };
 
@@ -123,12 +122,17 @@ class Transport {
                                             const RangeSink& sink, std::stop_token stop = {}) {
     return do_stream_ranges(url, ranges, sink, stop);
   }
-  // Many small files at once, each from nothing to its destination and bounded by its size
-  // and time like `download`. Each file may or may not have arrived whatever the result, which
-  // only says whether the batch could run at all: the caller checks every file.
-  Result<void, TransferError> download_batch(const std::vector<BatchFile>& files,
-                                             std::stop_token stop = {}) {
-    return do_download_batch(files, stop);
+  // Many small whole files one after another, over one connection where the transport can,
+  // each from nothing and bounded by its size and time like stream_file. The sink gets them as
+  // stream_ranges hands over ranges, file i as index i, and never more than a file's size of
+  // bytes for it. Files before the first that did not come whole were passed to done; a failure
+  // is that of the first file that did not, and ends the stream; it is marked range_ignored when
+  // what the sink got of that file is no beginning of it. `scratch` names a file, in a folder
+  // that exists, that the transport may use for the length of the call.
+  Result<void, TransferError> stream_batch(const std::vector<BatchFile>& files,
+                                           const std::filesystem::path& scratch,
+                                           const RangeSink& sink, std::stop_token stop = {}) {
+    return do_stream_batch(files, scratch, sink, stop);
   }
 
  protected:
@@ -158,8 +162,10 @@ class Transport {
   virtual Result<void, TransferError> do_stream_ranges(const std::string& url,
                                                        const std::vector<ByteRange>& ranges,
                                                        const RangeSink& sink, std::stop_token stop);
-  virtual Result<void, TransferError> do_download_batch(const std::vector<BatchFile>& files,
-                                                        std::stop_token stop) = 0;
+  virtual Result<void, TransferError> do_stream_batch(const std::vector<BatchFile>& files,
+                                                      const std::filesystem::path& scratch,
+                                                      const RangeSink& sink,
+                                                      std::stop_token stop) = 0;
 };
 
 }  // namespace quarnel
