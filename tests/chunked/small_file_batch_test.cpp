@@ -110,9 +110,12 @@ TEST(SmallFileBatch, AFailedFileEndsItsStreamAndTheRestFollowWhenTheServerWasHea
 
 TEST(SmallFileBatch, AServerNeverReachedLeavesEveryFileToItsOwnTransfer) {
   Batch batch;
-  batch.transport.fail_with(batch.url(0), {"curl 7: Failed to connect", std::nullopt});
+  for (std::size_t i = 0; i < 4; ++i) {
+    batch.transport.fail_with(batch.url(i), {"curl 7: Failed to connect", std::nullopt});
+  }
   EXPECT_EQ(batch.prefetch(), 4u);
-  EXPECT_EQ(batch.asked(), (std::vector<std::size_t>{1, 0, 0, 0}));
+  // Four files go in two streams of two; each stream asks once.
+  EXPECT_EQ(batch.asked(), (std::vector<std::size_t>{1, 0, 1, 0}));
   EXPECT_EQ(batch.parts(), std::vector<std::optional<std::string>>(4));
 }
 

@@ -1,5 +1,8 @@
 #include "chunked/small_file_batch.h"
 
+#include <algorithm>
+#include <thread>
+
 #include "chunked/batch_writer.h"
 #include "chunked/stage_paths.h"
 
@@ -11,6 +14,9 @@ constexpr std::uint64_t kSmallFileLimit = 1048576;
 // A batch is bounded so that its files are verified, and progress moves on, every few seconds.
 constexpr std::size_t kMostFiles = 256;
 constexpr std::uint64_t kMostBytes = 32u << 20;
+// Within one stream every file waits a round trip for its answer; a few streams side by side
+// hide most of those waits, as many as a file's pieces get.
+constexpr std::size_t kStreams = 4;
 
 bool is_small(const FileEntry& entry) {
   return !entry.chunk && entry.size > 0 && entry.size <= kSmallFileLimit;
@@ -56,6 +62,25 @@ void stream_files(const DownloadContext& context, const std::vector<BatchFile>& 
   }
 }
 
+// Shares the batch among a few streams of neighbouring files, each with two files at least.
+void stream_side_by_side(const DownloadContext& context, const std::vector<BatchFile>& files,
+                         const std::vector<BatchTarget>& targets) {
+  const std::size_t streams = std::clamp<std::size_t>(files.size() / 2, 1, kStreams);
+  std::vector<std::jthread> running;
+  running.reserve(streams);
+  for (std::size_t s = 0; s < streams; ++s) {
+    const auto begin = static_cast<std::ptrdiff_t>(s * files.size() / streams);
+    const auto end = static_cast<std::ptrdiff_t>((s + 1) * files.size() / streams);
+    std::vector<BatchFile> slice(files.begin() + begin, files.begin() + end);
+    std::vector<BatchTarget> slice_targets(targets.begin() + begin, targets.begin() + end);
+    std::filesystem::path scratch = slice_targets.front().part;
+    scratch += ".batch";
+    running.emplace_back(
+        [&context, slice = std::move(slice), slice_targets = std::move(slice_targets),
+         scratch = std::move(scratch)] { stream_files(context, slice, slice_targets, scratch); });
+  }
+}
+
 }  // namespace
 
 std::size_t prefetch_small_files(const DownloadContext& context,
@@ -80,9 +105,7 @@ std::size_t prefetch_small_files(const DownloadContext& context,
   std::filesystem::create_directories(stage, error);
   // A batch that cannot run leaves every file to its own transfer.
   if (error) return next;
-  std::filesystem::path scratch = targets.front().part;
-  scratch += ".batch";
-  stream_files(context, batch, targets, scratch);
+  stream_side_by_side(context, batch, targets);
   return next;
 }
 
