@@ -50,6 +50,10 @@ sleep 10
 used=$(($(cpu_ticks "$launcher") - before))
 echo "$used $((hz * 10))" >"$work/ticks"
 shoot_window "$window" "$work/after.png"
+# A slow machine may see the news pictures arrive late, which starts the carousel's wait anew;
+# one more step's time lets it show that it steps on its own.
+sleep 9
+shoot_window "$window" "$work/later.png"
 kill "$launcher"
 wait "$launcher"
 IDLE
@@ -69,7 +73,8 @@ if [ $((used * 100)) -ge $((available * 3)) ]; then
   failures=$((failures + 1))
 fi
 # The three page dots lie 10 apart from x 1154 on y 468; the selected one is gold. Ten seconds
-# hold at least one step of the carousel, so the gold dot has moved.
+# (nineteen when the wait started anew) hold at least one step of the carousel, so the gold dot
+# has moved.
 gold_dot() {
   local i
   for i in 0 1 2; do
@@ -78,6 +83,7 @@ gold_dot() {
 }
 first=$(gold_dot "$work/before.png")
 last=$(gold_dot "$work/after.png")
+[ "$first" != "$last" ] || last=$(gold_dot "$work/later.png")
 if [ -z "$first" ] || [ -z "$last" ] || [ "$first" = "$last" ]; then
   echo "FAILED: the carousel did not step while the window was idle (dot '$first', then '$last')" >&2
   failures=$((failures + 1))

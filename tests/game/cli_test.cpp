@@ -168,7 +168,7 @@ TEST(RunCli, FailedGameStartIsReported) {
   release.publish(cli.transport, kManifest);
   std::filesystem::create_directories(cli.folder.path());
   EXPECT_EQ(cli.execute(), 1);
-  EXPECT_TRUE(cli.err.str().starts_with("Disk error. Check the free space. (Other.exe: "))
+  EXPECT_TRUE(cli.err.str().starts_with("The system could not start the program Other.exe. ("))
       << cli.err.str();
 }
 
