@@ -131,7 +131,8 @@ first_run() {
 # installed PLAYER FOLDER: the program, launcher.json and the uninstall entry are there.
 check_installed() {
   local player=$work/$1 folder=$2
-  [ -f "$folder/QuarnelLauncher.exe" ] || fail "$1: no QuarnelLauncher.exe in $folder"
+  [ -f "$folder/QuarnelLauncher.exe" ] ||
+    fail "$1: no QuarnelLauncher.exe in $folder; installed: $(find "$player" -name launcher.json)"
   cmp -s "$folder/QuarnelLauncher.exe" "$build/launcher/quarnel-launcher" ||
     fail "$1: the installed program is not a copy of the built launcher"
   [ -x "$folder/QuarnelLauncher.exe" ] || fail "$1: the installed program cannot be started"

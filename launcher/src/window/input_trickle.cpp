@@ -36,7 +36,11 @@ class FrameInput {
     if (is_key_change(event)) return take_key(event, next);
     // Text after a click or a read key press waits, so it lands after them; the toolkit takes
     // a frame's text before its key presses.
-    if (event.type == SDL_TEXTINPUT) return reads_ == 0;
+    if (event.type == SDL_TEXTINPUT) {
+      if (reads_ != 0) return false;
+      typed_ = true;
+      return true;
+    }
     if (event.type == SDL_MOUSEMOTION) return buttons_.empty();
     return true;
   }
@@ -48,8 +52,10 @@ class FrameInput {
     int reads_before = 0;      // reads_ when it was taken
   };
 
+  // A click after text waits too: a click that ends the field's editing drops the text the
+  // field had not yet taken in that frame.
   bool take_button(Uint8 button) {
-    if (!buttons_.insert(button).second) return false;
+    if (typed_ || !buttons_.insert(button).second) return false;
     ++reads_;
     return true;
   }
@@ -73,6 +79,7 @@ class FrameInput {
   std::map<SDL_Scancode, KeyChange> keys_;
   std::set<Uint8> buttons_;
   int reads_ = 0;  // clicks and key presses the toolkit reads on their own
+  bool typed_ = false;
 };
 
 }  // namespace
