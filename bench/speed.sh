@@ -6,7 +6,9 @@
 #      `curl -o` followed by `openssl dgst -sha256`, with the launcher's peak memory;
 #   2. update of that file with one byte changed, with the requests nginx had for it;
 #   3. first install of 4096 files of 16 KiB, against `aria2c -j4` from an input list;
-#   4. the no-op check of those 4096 files against a plain stat.
+#   4. the no-op check of those 4096 files against a plain stat;
+#   5. first install of a 1 GiB file from the project's update server at 16 MiB/s per
+#      connection, as is and with its first range request stalled.
 # Installs nginx and aria2 when missing. Needs about 6 GiB of free disk in the temporary folder.
 # The machine is shared: run it under the CPU lock, e.g. flock /tmp/quarnel-cpu.lock bench/speed.sh
 set -euo pipefail
@@ -22,7 +24,8 @@ build=build-release
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUARNEL_TESTS=OFF \
   -DQUARNEL_BENCH=ON >/dev/null
 cmake --build "$build" --target bench_noop_check quarnel-launcher quarnel-publish \
-  quarnel-demo-game >/dev/null
+  quarnel-demo-game quarnel-devserver >/dev/null
+. scripts/lib/devserver.sh
 
 work=$(mktemp -d)
 chmod 755 "$work"  # nginx workers read the release as another user
@@ -30,7 +33,7 @@ cleanup() {
   [ -f "$work/nginx/nginx.pid" ] && kill "$(cat "$work/nginx/nginx.pid")" 2>/dev/null || true
   rm -rf "$work"
 }
-trap cleanup EXIT
+trap 'cleanup; stop_devserver' EXIT
 
 # ---- nginx on a free loopback port, serving $work/server
 port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
@@ -154,3 +157,29 @@ echo "== 4. No-op check of 4096 files"
 printf 'launcher up-to-date run  '
 measure nothing "$work/game/QuarnelLauncher.exe" --cli --no-start --client unity --lang en
 "$build/bench/bench_noop_check"
+
+echo "== 5. First install of a 1 GiB file at 16 MiB/s per connection, with one range stalled"
+# The stall outlasts the run: without a second request for the piece, curl's own limit would end
+# the stalled transfer after 30 s.
+rm -rf "$work/server/updates/big"
+mkdir -p "$work/big"
+head -c 1073741824 /dev/urandom >"$work/big/big.pack"
+cp "$build/tools/quarnel-demo-game" "$work/big/Vormi.exe"
+publish "$work/big" 1 big
+sha=$(sha256sum "$work/big/big.pack" | cut -c1-64)
+rm -rf "$work/big"
+nginx_base=$base
+for fault in "" "stall 120000 first 1"; do
+  echo "/updates/big/native/${sha:0:2}/$sha $fault" | sed '/ $/d' >"$work/faults"
+  # Each run stalls anew: the fault counts requests from the server's start.
+  restart_server() {
+    stop_devserver
+    start_devserver "$build/tools/quarnel-devserver" "$work/server" "$work/devserver.log" \
+      --rate 16777216 --faults "$work/faults"
+    base="http://127.0.0.1:$port"
+    game_folder "$work/game" big
+  }
+  printf '%-25s' "launcher${fault:+, stalled}"
+  measure restart_server "$work/game/QuarnelLauncher.exe" --cli --no-start --lang en
+done
+base=$nginx_base

@@ -105,6 +105,20 @@ TEST(HostileServer, OneBadRangeAnswerCostsOnlyThatPiece) {
   }
 }
 
+// A stream that stalls on its first range: once the other workers are done and the stall has
+// lasted, a free worker fetches that piece too, the stalled transfer is ended and the piece after
+// it is shared out. Without that, the run would wait for the server's 15 s.
+TEST(HostileServer, AStalledRangeCostsSecondsNotTheStall) {
+  const std::string content = pattern(8 * 65536);
+  HostileServer server(content, "stall 15000 first 1");
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(server.download(listed(content, 65536), TransferPace{}));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+  EXPECT_EQ(server.game.read(".quarnel_launcher/stage/" + sha256_hex(content)), content);
+  // Eight pieces, and the stalled one once more.
+  EXPECT_EQ(server.server->requests(server.path).value(), 9u);
+}
+
 TEST(HostileServer, AServerThatIgnoresRangesStillDeliversTheFile) {
   const std::string content = pattern(10000);
   HostileServer server(content, "whole");

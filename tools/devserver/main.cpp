@@ -22,6 +22,7 @@ int main(int argc, char** argv) {
   }
 
   ServedSite site;
+  site.rate = options->rate;
   std::error_code error;
   site.root = std::filesystem::canonical(options->root, error);
   if (error) {

@@ -13,7 +13,7 @@ Result<ServerOptions, std::string> parse_options(const std::vector<std::string>&
       options.help = true;
       return options;
     }
-    if (name != "--root" && name != "--port" && name != "--faults") {
+    if (name != "--root" && name != "--port" && name != "--faults" && name != "--rate") {
       return fail("unknown option: " + name);
     }
     if (i + 1 == arguments.size()) return fail(name + " needs a value");
@@ -23,6 +23,10 @@ Result<ServerOptions, std::string> parse_options(const std::vector<std::string>&
       has_root = true;
     } else if (name == "--faults") {
       options.faults = value;
+    } else if (name == "--rate") {
+      const auto rate = parse_u64(value);
+      if (!rate || *rate == 0) return fail("not a rate above 0: " + value);
+      options.rate = *rate;
     } else {
       const auto port = parse_u64(value);
       if (!port || *port > 65535) return fail("not a port number: " + value);
@@ -38,13 +42,14 @@ Result<ServerOptions, std::string> parse_options(const std::vector<std::string>&
 }
 
 std::string usage_text() {
-  return R"(quarnel-devserver --root DIR [--port N] [--faults FILE]
+  return R"(quarnel-devserver --root DIR [--port N] [--faults FILE] [--rate N]
 
 Serves the files below DIR on 127.0.0.1 for GET and HEAD, with single byte ranges (206, or 416
 when the range cannot be satisfied). Paths that would leave DIR are not found. Every file comes
 with the Cache-Control an update server should send: "no-cache" for .../manifest.json,
 "public, max-age=31536000, immutable" below a native/ folder, "max-age=300" otherwise. The
-first line of standard output is the port; --port 0 (the default) picks a free one.
+first line of standard output is the port; --port 0 (the default) picks a free one. --rate
+sends each answer's body at most N bytes a second, like one player's connection.
 
 GET /__stats answers a JSON object of the number of requests per path so far.
 

@@ -14,6 +14,7 @@ struct ServerOptions {
   std::filesystem::path root;
   std::uint16_t port = 0;  // 0: any free port
   std::optional<std::filesystem::path> faults;
+  std::uint64_t rate = 0;  // bytes per second of each answer's body; 0: as fast as it goes
   bool help = false;
 };
 

@@ -40,11 +40,16 @@ std::optional<ByteRange> satisfiable_range(const httplib::Range& asked, std::uin
 // Streams the file, applying the corrupt-byte and cut faults on the way.
 class BodyWriter {
  public:
-  BodyWriter(const std::filesystem::path& file, const std::optional<Fault>& fault)
-      : file_(file, std::ios::binary), fault_(fault) {}
+  BodyWriter(const std::filesystem::path& file, const std::optional<Fault>& fault,
+             std::uint64_t rate)
+      : file_(file, std::ios::binary), fault_(fault), rate_(rate) {}
 
   bool write(std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-    if (!response_start_) response_start_ = offset;
+    if (!response_start_) {
+      response_start_ = offset;
+      started_ = std::chrono::steady_clock::now();
+    }
+    keep_to_rate(offset - *response_start_);
     std::size_t want = std::min(length, kChunk);
     if (is(Fault::Kind::trickle)) {
       // A tenth of the rate every tenth of a second.
@@ -69,9 +74,18 @@ class BodyWriter {
  private:
   bool is(Fault::Kind kind) const { return fault_ && fault_->kind == kind; }
 
+  // Waits until `sent` bytes are due at the rate.
+  void keep_to_rate(std::uint64_t sent) const {
+    if (rate_ == 0) return;
+    const auto due = started_ + std::chrono::microseconds(sent * 1000000 / rate_);
+    std::this_thread::sleep_until(due);
+  }
+
   std::ifstream file_;
   std::optional<Fault> fault_;
   std::optional<std::size_t> response_start_;
+  std::uint64_t rate_;
+  std::chrono::steady_clock::time_point started_;
   std::vector<char> buffer_;
 };
 
@@ -144,7 +158,7 @@ void serve_file(ServedSite& site, const httplib::Request& request, httplib::Resp
   std::uint64_t size = full_size;
   if (fault && fault->kind == Fault::Kind::short_body) size -= std::min(size, fault->value);
 
-  auto writer = std::make_shared<BodyWriter>(*file, fault);
+  auto writer = std::make_shared<BodyWriter>(*file, fault, site.rate);
   if (fault && fault->kind == Fault::Kind::ignore_ranges) {
     send_whole_unsized(response, writer, size, size);
     return;

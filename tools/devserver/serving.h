@@ -20,6 +20,7 @@ std::optional<std::filesystem::path> resolve_request_path(const std::filesystem:
 struct ServedSite {
   std::filesystem::path root;  // canonical
   FaultTable faults;
+  std::uint64_t rate = 0;  // bytes per second of each answer's body; 0: no limit
   RequestLog log;
 };
 

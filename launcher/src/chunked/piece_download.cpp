@@ -10,9 +10,11 @@
 
 #include "chunked/download_internal.h"
 #include "chunked/in_order_hasher.h"
+#include "chunked/piece_claim.h"
 #include "chunked/piece_fill.h"
 #include "chunked/piece_record.h"
 #include "chunked/staged_pieces.h"
+#include "chunked/stream_watch.h"
 #include "common/file_text.h"
 #include "platform/file_reader.h"
 #include "platform/positional_file.h"
@@ -28,10 +30,15 @@ constexpr std::size_t kReadBlock = 1048576;
 // How often the calling thread reports progress while the pieces arrive.
 constexpr std::chrono::milliseconds kDisplayInterval(40);
 
-// What the piece threads share: counters, per-piece progress, the first error, and the signal
-// that the last thread has ended.
+// How often a worker with nothing left to do looks for a stalled stream or returned pieces.
+constexpr std::chrono::milliseconds kIdleLook(100);
+
+// What the piece threads share: counters, per-piece progress and claims, each worker's stream,
+// the pieces a rescued stream gave back, the first error, and the signal that the last thread
+// has ended.
 struct SharedState {
-  explicit SharedState(std::size_t pieces) : progress(pieces), verified(pieces) {}
+  SharedState(std::size_t pieces, std::size_t workers)
+      : progress(pieces), verified(pieces), claims(pieces), watches(workers), working(workers) {}
 
   std::atomic<bool> stop{false};
   std::atomic<bool> ranges_ignored{false};
@@ -41,10 +48,14 @@ struct SharedState {
   std::atomic<bool> taken_on_trust{false};
   std::vector<std::atomic<std::uint64_t>> progress;
   std::vector<std::atomic<bool>> verified;
-  std::mutex mutex;  // guards first_error and running
+  std::vector<PieceClaim> claims;
+  std::vector<StreamWatch> watches;  // one for each worker
+  std::mutex mutex;                  // guards first_error, running, returned and working
   std::condition_variable ended;
   std::optional<UpdateError> first_error;
   std::size_t running = 0;
+  std::deque<std::size_t> returned;  // pieces a stream ended for its stall did not reach
+  std::size_t working;               // workers that are fetching pieces, not looking for work
 
   void record_failure(UpdateError error) {
     std::lock_guard lock(mutex);
@@ -57,6 +68,43 @@ struct SharedState {
       --running;
     }
     ended.notify_all();
+  }
+  // Pieces for the workers with nothing left to do.
+  void give_back(const std::vector<std::size_t>& pieces) {
+    {
+      std::lock_guard lock(mutex);
+      returned.insert(returned.end(), pieces.begin(), pieces.end());
+    }
+    ended.notify_all();
+  }
+  // A worker stops fetching and looks for work.
+  void stop_working() {
+    {
+      std::lock_guard lock(mutex);
+      --working;
+    }
+    ended.notify_all();
+  }
+  // A share of the returned pieces for one of the idle workers, who then counts as working.
+  std::vector<std::size_t> take_returned() {
+    std::lock_guard lock(mutex);
+    const std::size_t idle = watches.size() - working;
+    const std::size_t share =
+        std::max<std::size_t>(1, returned.size() / std::max<std::size_t>(idle, 1));
+    std::vector<std::size_t> taken;
+    while (!returned.empty() && taken.size() < share) {
+      taken.push_back(returned.front());
+      returned.pop_front();
+    }
+    if (!taken.empty()) ++working;
+    return taken;
+  }
+  // Waits a moment for something to do; false when no worker fetches any more and nothing is
+  // returned, so that none ever will.
+  bool wait_for_work() {
+    std::unique_lock lock(mutex);
+    ended.wait_for(lock, kIdleLook, [&] { return !returned.empty() || working == 0 || stop; });
+    return working > 0 || !returned.empty();
   }
   std::uint64_t progress_sum() const {
     std::uint64_t sum = 0;
@@ -206,10 +254,13 @@ Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece, s
                                       UpdateError last_error) {
   const DownloadContext& context = job.context;
   const std::string& path = job.entry.path;
+  PieceClaim& claim = job.shared.claims[piece.index];
+  const auto duplicate_has_it = [&] { return claim.owner() == PieceClaim::Owner::duplicate; };
   for (std::uint32_t attempt = first; attempt <= context.options.retries; ++attempt) {
+    if (duplicate_has_it()) return {};
     if (job.shared.ranges_ignored || !pause_before(context, attempt)) break;
     PieceFill fill(job.target, piece, job.whole, job.shared.progress[piece.index],
-                   PieceFill::Write::yes);
+                   PieceFill::Write::yes, &claim);
     const auto fetched = context.transport.stream_range(
         job.url, piece.start, piece.start + piece.length,
         [&](std::string_view bytes) { fill.take(bytes); }, context.stop);
@@ -240,12 +291,14 @@ Result<void, UpdateError> fetch_piece(const PieceJob& job, const Piece& piece, s
       last_error = UpdateError::corrupt(path);
       continue;
     }
+    if (!fill.claim()) return {};
     if (const std::error_code error = record_piece(job.paths, piece.index, piece.sha256)) {
       return fail(UpdateError::disk("stage: " + system_text(error)));
     }
     fill.hand_over();
     return {};
   }
+  if (duplicate_has_it()) return {};
   job.shared.progress[piece.index] = 0;
   return fail(std::move(last_error));
 }
@@ -278,13 +331,25 @@ struct StreamOutcome {
   bool fatal = false;  // `error` ends the file at once: the disk failed, or no retry can help
 };
 
-// Fetches the pieces of `batch` one after another over one transfer, each verified as it ends.
-StreamOutcome stream_pieces(const PieceJob& job, const std::vector<Piece>& batch) {
+// Fetches the pieces of `batch` one after another over one transfer, each verified as it ends,
+// and keeps `watch` up to date with where the transfer is. A piece that a duplicate has taken
+// counts as done.
+StreamOutcome stream_pieces(const PieceJob& job, const std::vector<Piece>& batch,
+                            StreamWatch& watch) {
   const DownloadContext& context = job.context;
   const std::string& path = job.entry.path;
   std::vector<ByteRange> ranges;
+  std::vector<std::size_t> indices;
   ranges.reserve(batch.size());
-  for (const Piece& piece : batch) ranges.push_back({piece.start, piece.start + piece.length});
+  for (const Piece& piece : batch) {
+    ranges.push_back({piece.start, piece.start + piece.length});
+    indices.push_back(piece.index);
+  }
+  const std::stop_token stop = watch.begin(std::move(indices), StreamWatch::Clock::now());
+  const std::stop_callback follow_run(context.stop, [&watch] { watch.stop(); });
+  const auto taken_by_duplicate = [&](const Piece& piece) {
+    return job.shared.claims[piece.index].owner() == PieceClaim::Owner::duplicate;
+  };
 
   StreamOutcome outcome;
   std::optional<PieceFill> fill;
@@ -294,45 +359,53 @@ StreamOutcome stream_pieces(const PieceJob& job, const std::vector<Piece>& batch
       fill.reset();
       const Piece& piece = batch[position];
       fill.emplace(job.target, piece, job.whole, job.shared.progress[piece.index],
-                   PieceFill::Write::yes);
+                   PieceFill::Write::yes, &job.shared.claims[piece.index]);
       filling = position;
     }
     return *fill;
   };
-  const RangeSink sink{
-      [&](std::size_t position, std::string_view bytes) { fill_for(position).take(bytes); },
-      [&](std::size_t position) {
-        PieceFill& done = fill_for(position);
-        const Piece& piece = batch[position];
-        outcome.reached = position + 1;
-        if (const std::error_code error = done.write_error()) {
-          outcome.error = UpdateError::disk(path + ": " + system_text(error));
-          outcome.fatal = true;
-          return false;
-        }
-        if (!done.verified()) {
-          job.shared.progress[piece.index] = 0;
-          outcome.failed.emplace_back(position, UpdateError::corrupt(path));
-        } else if (const std::error_code error =
-                       record_piece(job.paths, piece.index, piece.sha256)) {
-          outcome.error = UpdateError::disk("stage: " + system_text(error));
-          outcome.fatal = true;
-          return false;
-        } else {
-          done.hand_over();
-          job.shared.verified[piece.index] = true;
-        }
-        fill.reset();
-        filling = batch.size();
-        return !job.shared.stop && !context.stop.stop_requested();
-      }};
-  const auto streamed = context.transport.stream_ranges(job.url, ranges, sink, context.stop);
+  const RangeSink sink{[&](std::size_t position, std::string_view bytes) {
+                         watch.bytes_arrived(StreamWatch::Clock::now());
+                         fill_for(position).take(bytes);
+                       },
+                       [&](std::size_t position) {
+                         PieceFill& done = fill_for(position);
+                         const Piece& piece = batch[position];
+                         outcome.reached = position + 1;
+                         watch.piece_ended(position, StreamWatch::Clock::now());
+                         if (const std::error_code error = done.write_error()) {
+                           outcome.error = UpdateError::disk(path + ": " + system_text(error));
+                           outcome.fatal = true;
+                           return false;
+                         }
+                         if (!done.verified()) {
+                           if (!taken_by_duplicate(piece)) {
+                             job.shared.progress[piece.index] = 0;
+                             outcome.failed.emplace_back(position, UpdateError::corrupt(path));
+                           }
+                         } else if (!done.claim()) {
+                           // The duplicate's copy is in place.
+                         } else if (const std::error_code error =
+                                        record_piece(job.paths, piece.index, piece.sha256)) {
+                           outcome.error = UpdateError::disk("stage: " + system_text(error));
+                           outcome.fatal = true;
+                           return false;
+                         } else {
+                           done.hand_over();
+                           job.shared.verified[piece.index] = true;
+                         }
+                         fill.reset();
+                         filling = batch.size();
+                         return !job.shared.stop && !context.stop.stop_requested();
+                       }};
+  const auto streamed = context.transport.stream_ranges(job.url, ranges, sink, stop);
+  watch.end();
   if (fill && filling < batch.size()) {
     if (const std::error_code error = fill->write_error(); error && !outcome.fatal) {
       outcome.error = UpdateError::disk(path + ": " + system_text(error));
       outcome.fatal = true;
     }
-    job.shared.progress[batch[filling].index] = 0;
+    if (!taken_by_duplicate(batch[filling])) job.shared.progress[batch[filling].index] = 0;
     fill.reset();
   }
   if (!streamed && !outcome.fatal) {
@@ -348,47 +421,125 @@ StreamOutcome stream_pieces(const PieceJob& job, const std::vector<Piece>& batch
 constexpr std::size_t kRangesPerStream = 32;
 
 // The pieces of one thread, fetched a stream at a time; a piece that fails in a stream is
-// tried again on its own.
+// tried again on its own. A thread with nothing left to do helps the others: it takes pieces
+// that a stalled stream gave back, and fetches the piece a stream has stalled on a second time
+// (never more than once a piece), so that a stuck connection costs seconds, not curl's limit.
 class PieceWorker {
  public:
   PieceWorker(const PieceJob& job, std::size_t first, std::size_t stride, std::size_t count)
-      : job_(job) {
+      : job_(job), own_(first) {
     for (std::size_t index = first; index < count; index += stride) todo_.push_back(index);
   }
 
   void run() {
-    SharedState& shared = job_.shared;
-    while (!shared.stop && !todo_.empty()) {
+    work_through_todo();
+    help_the_others();
+  }
+
+ private:
+  bool stopped() const { return job_.shared.stop || job_.context.stop.stop_requested(); }
+
+  void work_through_todo() {
+    while (!stopped() && !todo_.empty()) {
       std::vector<Piece> batch = next_batch();
-      if (batch.empty()) continue;
-      StreamOutcome outcome = stream_pieces(job_, batch);
-      if (outcome.fatal) {
-        shared.record_failure(std::move(*outcome.error));
-        return;
-      }
-      if (outcome.ranges_ignored) {
-        // No retry makes such a server send a range; the file is taken whole instead.
-        shared.ranges_ignored = true;
-        shared.stop = true;
-        return;
-      }
-      for (auto& [position, error] : outcome.failed) {
-        if (!retry(batch[position], std::move(error))) return;
-      }
-      if (outcome.reached < batch.size()) {
-        // The stream ended early: a stop, or a failure of the piece it had reached.
-        if (shared.stop || job_.context.stop.stop_requested()) return;
-        UpdateError error =
-            outcome.error.value_or(UpdateError::download(job_.entry.path, "the transfer ended"));
-        if (!retry(batch[outcome.reached], std::move(error))) return;
-        for (std::size_t i = batch.size(); i > outcome.reached + 1; --i) {
-          todo_.push_front(batch[i - 1].index);
+      if (!batch.empty()) fetch_batch(batch);
+    }
+  }
+
+  void fetch_batch(const std::vector<Piece>& batch) {
+    SharedState& shared = job_.shared;
+    StreamWatch& watch = shared.watches[own_];
+    StreamOutcome outcome = stream_pieces(job_, batch, watch);
+    if (outcome.fatal) {
+      shared.record_failure(std::move(*outcome.error));
+      return;
+    }
+    if (outcome.ranges_ignored) {
+      // No retry makes such a server send a range; the file is taken whole instead.
+      shared.ranges_ignored = true;
+      shared.stop = true;
+      return;
+    }
+    for (auto& [position, error] : outcome.failed) {
+      if (!retry(batch[position], std::move(error))) return;
+    }
+    if (outcome.reached >= batch.size() || stopped()) return;
+    // The stream ended early: a failure of the piece it had reached, or its stall, which a
+    // duplicate has made good.
+    UpdateError error =
+        outcome.error.value_or(UpdateError::download(job_.entry.path, "the transfer ended"));
+    if (!retry(batch[outcome.reached], std::move(error))) return;
+    std::vector<std::size_t> rest;
+    for (std::size_t i = outcome.reached + 1; i < batch.size(); ++i) {
+      rest.push_back(batch[i].index);
+    }
+    if (watch.ended_stalled()) {
+      // Shared with the workers that wait for something to do.
+      shared.give_back(rest);
+    } else {
+      todo_.insert(todo_.begin(), rest.begin(), rest.end());
+    }
+  }
+
+  void help_the_others() {
+    SharedState& shared = job_.shared;
+    shared.stop_working();
+    while (!stopped()) {
+      if (const std::vector<std::size_t> taken = shared.take_returned(); !taken.empty()) {
+        for (const std::size_t index : taken) {
+          // Its first worker looked for it on disk already.
+          looked_on_disk_.insert(index);
+          todo_.push_back(index);
         }
+        work_through_todo();
+        shared.stop_working();
+      } else if (!duplicate_a_stalled_piece() && !shared.wait_for_work()) {
+        return;
       }
     }
   }
 
- private:
+  // Fetches the piece another worker's stream has waited on too long, if there is one.
+  bool duplicate_a_stalled_piece() {
+    SharedState& shared = job_.shared;
+    const auto now = StreamWatch::Clock::now();
+    for (std::size_t worker = 0; worker < shared.watches.size(); ++worker) {
+      if (worker == own_) continue;
+      const auto index = shared.watches[worker].stalled_piece(now);
+      if (!index || shared.verified[*index]) continue;
+      const auto stop = shared.claims[*index].start_duplicate();
+      if (!stop) continue;
+      fetch_duplicate(piece_at(job_.entry, *index), *stop, shared.watches[worker]);
+      return true;
+    }
+    return false;
+  }
+
+  // A second transfer of a stalled piece. Its copy is kept only when it is verified before the
+  // stream's, and the stream is then ended; otherwise the stream goes on as if it had not been.
+  void fetch_duplicate(const Piece& piece, std::stop_token stop, StreamWatch& stalled) {
+    SharedState& shared = job_.shared;
+    PieceClaim& claim = shared.claims[piece.index];
+    const std::stop_callback follow_run(job_.context.stop, [&claim] { claim.end_duplicate(); });
+    PieceFill fill(job_.target, piece, job_.whole, shared.progress[piece.index],
+                   PieceFill::Write::when_claimed, &claim);
+    const auto fetched = job_.context.transport.stream_range(
+        job_.url, piece.start, piece.start + piece.length,
+        [&](std::string_view bytes) { fill.take(bytes); }, stop);
+    if (!fetched || !fill.verified() || !fill.claim()) return;
+    if (const std::error_code error = fill.write_error()) {
+      shared.record_failure(UpdateError::disk(job_.entry.path + ": " + system_text(error)));
+      return;
+    }
+    if (const std::error_code error = record_piece(job_.paths, piece.index, piece.sha256)) {
+      shared.record_failure(UpdateError::disk("stage: " + system_text(error)));
+      return;
+    }
+    fill.hand_over();
+    shared.verified[piece.index] = true;
+    stalled.end_stalled(piece.index);
+  }
+
   // The next pieces to fetch, leaving out those already on disk.
   std::vector<Piece> next_batch() {
     std::vector<Piece> batch;
@@ -416,15 +567,20 @@ class PieceWorker {
   }
 
   const PieceJob& job_;
+  const std::size_t own_;  // this worker's watch
   ReadBlock block_{new char[kReadBlock]};
   std::deque<std::size_t> todo_;
   std::set<std::size_t> looked_on_disk_;
 };
 
-void run_piece_threads(const PieceJob& job, std::size_t piece_count) {
+std::size_t worker_count(const DownloadOptions& options, std::size_t piece_count) {
+  return std::min<std::uint64_t>(std::max<std::uint64_t>(options.workers, 1), piece_count);
+}
+
+void run_piece_threads(const PieceJob& job) {
   SharedState& shared = job.shared;
-  const std::size_t thread_count =
-      std::min<std::uint64_t>(std::max<std::uint64_t>(job.context.options.workers, 1), piece_count);
+  const std::size_t thread_count = shared.watches.size();
+  const std::size_t piece_count = shared.verified.size();
   // Each thread takes every thread_count-th piece, so the threads work side by side near the
   // start of the file and the whole-file hash keeps up with them from memory.
   const auto worker = [&](std::size_t first) {
@@ -573,12 +729,12 @@ Result<void, UpdateError> download_pieces(const DownloadContext& context, const 
 
   const std::vector<std::uint64_t> lengths = piece_lengths(entry);
   InOrderHasher whole(lengths, kKeptBytesBudget, *target);
-  SharedState shared(lengths.size());
+  SharedState shared(lengths.size(), worker_count(context.options, lengths.size()));
   const StagedPieces staged = find_staged_pieces(context.data.stage(), entry.sha256, *entry.chunk);
   const PieceJob job{context, entry, paths,  file_address(context.manifest_url, entry.sha256),
                      *target, whole, shared, has_old_whole,
                      staged};
-  run_piece_threads(job, lengths.size());
+  run_piece_threads(job);
 
   if (shared.ranges_ignored) {
     // Verified pieces and their record stay, whatever the whole answers bring.
