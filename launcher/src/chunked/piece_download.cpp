@@ -85,12 +85,13 @@ struct SharedState {
     }
     ended.notify_all();
   }
-  // A share of the returned pieces for one of the idle workers, who then counts as working.
+  // A share of the returned pieces for a worker with nothing to do, who then counts as working.
+  // Every worker may take one, the one that gave them back too once it is free; small shares,
+  // so that the workers that came first do not end last.
   std::vector<std::size_t> take_returned() {
     std::lock_guard lock(mutex);
-    const std::size_t idle = watches.size() - working;
-    const std::size_t share =
-        std::max<std::size_t>(1, returned.size() / std::max<std::size_t>(idle, 1));
+    const std::size_t parts = 2 * watches.size();
+    const std::size_t share = (returned.size() + parts - 1) / parts;
     std::vector<std::size_t> taken;
     while (!returned.empty() && taken.size() < share) {
       taken.push_back(returned.front());
@@ -396,7 +397,9 @@ StreamOutcome stream_pieces(const PieceJob& job, const std::vector<Piece>& batch
                          }
                          fill.reset();
                          filling = batch.size();
-                         return !job.shared.stop && !context.stop.stop_requested();
+                         // A rescued stream ends with the piece it was stuck on.
+                         return !job.shared.stop && !context.stop.stop_requested() &&
+                                !watch.rescued_at();
                        }};
   const auto streamed = context.transport.stream_ranges(job.url, ranges, sink, stop);
   watch.end();
@@ -464,20 +467,18 @@ class PieceWorker {
       if (!retry(batch[position], std::move(error))) return;
     }
     if (outcome.reached >= batch.size() || stopped()) return;
-    // The stream ended early: a failure of the piece it had reached, or its stall, which a
-    // duplicate has made good.
     UpdateError error =
         outcome.error.value_or(UpdateError::download(job_.entry.path, "the transfer ended"));
-    if (!retry(batch[outcome.reached], std::move(error))) return;
-    std::vector<std::size_t> rest;
-    for (std::size_t i = outcome.reached + 1; i < batch.size(); ++i) {
-      rest.push_back(batch[i].index);
+    if (const auto stalled = watch.rescued_at()) {
+      // The pieces after the one the stream was stuck on were shared out when its duplicate
+      // started; that one is tried again unless the stream or the duplicate has it.
+      if (outcome.reached <= *stalled) retry(batch[*stalled], std::move(error));
+      return;
     }
-    if (watch.ended_stalled()) {
-      // Shared with the workers that wait for something to do.
-      shared.give_back(rest);
-    } else {
-      todo_.insert(todo_.begin(), rest.begin(), rest.end());
+    // The stream ended early, on a failure of the piece it had reached.
+    if (!retry(batch[outcome.reached], std::move(error))) return;
+    for (std::size_t i = batch.size(); i > outcome.reached + 1; --i) {
+      todo_.push_front(batch[i - 1].index);
     }
   }
 
@@ -507,8 +508,17 @@ class PieceWorker {
       if (worker == own_) continue;
       const auto index = shared.watches[worker].stalled_piece(now);
       if (!index || shared.verified[*index]) continue;
-      const auto stop = shared.claims[*index].start_duplicate();
+      PieceClaim& claim = shared.claims[*index];
+      const auto stop = claim.start_duplicate();
       if (!stop) continue;
+      const auto after = shared.watches[worker].rescue(*index);
+      if (!after) {
+        // The stream moved on meanwhile.
+        claim.end_duplicate();
+        return true;
+      }
+      // The other workers take them while this one fetches the stalled piece.
+      if (!after->empty()) shared.give_back(*after);
       fetch_duplicate(piece_at(job_.entry, *index), *stop, shared.watches[worker]);
       return true;
     }
@@ -527,6 +537,9 @@ class PieceWorker {
         job_.url, piece.start, piece.start + piece.length,
         [&](std::string_view bytes) { fill.take(bytes); }, stop);
     if (!fetched || !fill.verified() || !fill.claim()) return;
+    // The stalled stream ends at once: handing the piece over may hash much of the file that
+    // waited behind it.
+    stalled.end_stalled(piece.index);
     if (const std::error_code error = fill.write_error()) {
       shared.record_failure(UpdateError::disk(job_.entry.path + ": " + system_text(error)));
       return;
@@ -537,7 +550,6 @@ class PieceWorker {
     }
     fill.hand_over();
     shared.verified[piece.index] = true;
-    stalled.end_stalled(piece.index);
   }
 
   // The next pieces to fetch, leaving out those already on disk.

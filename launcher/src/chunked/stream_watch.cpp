@@ -8,7 +8,7 @@ std::stop_token StreamWatch::begin(std::vector<std::size_t> pieces, Clock::time_
   waiting_for_ = 0;
   last_bytes_ = now;
   stop_ = std::stop_source();
-  ended_stalled_ = false;
+  rescued_at_.reset();
   return stop_.get_token();
 }
 
@@ -40,17 +40,25 @@ std::optional<std::size_t> StreamWatch::stalled_piece(Clock::time_point now) con
   return pieces_[waiting_for_];
 }
 
-bool StreamWatch::end_stalled(std::size_t piece) {
+std::optional<std::vector<std::size_t>> StreamWatch::rescue(std::size_t piece) {
   std::lock_guard lock(mutex_);
-  if (waiting_for_ >= pieces_.size() || pieces_[waiting_for_] != piece) return false;
-  ended_stalled_ = true;
-  if (stop_.stop_possible()) stop_.request_stop();
-  return true;
+  if (waiting_for_ >= pieces_.size() || pieces_[waiting_for_] != piece) return std::nullopt;
+  rescued_at_ = waiting_for_;
+  std::vector<std::size_t> after(pieces_.begin() + static_cast<std::ptrdiff_t>(waiting_for_) + 1,
+                                 pieces_.end());
+  pieces_.resize(waiting_for_ + 1);
+  return after;
 }
 
-bool StreamWatch::ended_stalled() const {
+std::optional<std::size_t> StreamWatch::rescued_at() const {
   std::lock_guard lock(mutex_);
-  return ended_stalled_;
+  return rescued_at_;
+}
+
+void StreamWatch::end_stalled(std::size_t piece) {
+  std::lock_guard lock(mutex_);
+  if (waiting_for_ >= pieces_.size() || pieces_[waiting_for_] != piece) return;
+  if (stop_.stop_possible()) stop_.request_stop();
 }
 
 }  // namespace quarnel

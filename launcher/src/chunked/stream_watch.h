@@ -19,8 +19,9 @@ namespace quarnel {
 constexpr std::chrono::seconds kStallLimit{4};
 
 // What one worker's stream of pieces is at, for the workers that have nothing left to do: the
-// piece it waits for, when its last bytes came, and a way to end it once a duplicate has taken
-// the piece it was stuck on.
+// piece it waits for and when its last bytes came. A stream rescued from its stall gives up the
+// pieces after the one it is stuck on, ends once that one is done, and is ended at once when a
+// duplicate has taken it.
 class StreamWatch {
  public:
   using Clock = std::chrono::steady_clock;
@@ -37,10 +38,13 @@ class StreamWatch {
 
   // The piece the stream has waited on for kStallLimit or longer, if any.
   std::optional<std::size_t> stalled_piece(Clock::time_point now) const;
-  // Ends the stream when it still waits for `piece` (its duplicate has it); true when it did.
-  bool end_stalled(std::size_t piece);
-  // Whether end_stalled ended the current or last stream.
-  bool ended_stalled() const;
+  // The stream's pieces after `piece`, which it no longer fetches, when it still waits for
+  // `piece`; nothing when it has moved on.
+  std::optional<std::vector<std::size_t>> rescue(std::size_t piece);
+  // Where in the current or last stream the piece was that `rescue` took it off, if it did.
+  std::optional<std::size_t> rescued_at() const;
+  // Ends the stream when it still waits for `piece` (its duplicate has it).
+  void end_stalled(std::size_t piece);
 
  private:
   mutable std::mutex mutex_;  // guards everything below
@@ -48,7 +52,7 @@ class StreamWatch {
   std::size_t waiting_for_ = 0;  // position in pieces_
   Clock::time_point last_bytes_;
   std::stop_source stop_{std::nostopstate};
-  bool ended_stalled_ = false;
+  std::optional<std::size_t> rescued_at_;
 };
 
 }  // namespace quarnel
