@@ -69,6 +69,34 @@ TEST(Ed25519, RefusesAScalarNotBelowTheGroupOrder) {
   }
 }
 
+// The check of our own, whatever the linked library does: S at and around L.
+TEST(Ed25519, TakesOnlyAScalarBelowTheGroupOrder) {
+  // L = 2^252 + 27742317777372353535851937790883648493, little-endian.
+  const std::string order = "edd3f55c1a631258d69cf7a2def9de1400000000000000000000000000000010";
+  const auto with_scalar = [](const std::string& hex) {
+    const auto scalar = fixed_of_hex<Ed25519PublicKey>(hex);
+    Ed25519Signature signature{};
+    std::copy(scalar->begin(), scalar->end(), signature.begin() + 32);
+    return signature;
+  };
+  const struct {
+    const char* what;
+    std::string scalar;
+    bool canonical;
+  } cases[] = {
+      {"zero", std::string(64, '0'), true},
+      {"L - 1", "ecd3f55c1a631258d69cf7a2def9de1400000000000000000000000000000010", true},
+      {"L", order, false},
+      {"L + 1", "eed3f55c1a631258d69cf7a2def9de1400000000000000000000000000000010", false},
+      {"below L in the top byte, above it lower down",
+       "ffffffffffffffffffffffffffffffffffffffffffffffffffffffffffffff0f", true},
+      {"2^256 - 1", std::string(64, 'f'), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(scalar_is_canonical(with_scalar(c.scalar)), c.canonical) << c.what;
+  }
+}
+
 TEST(Ed25519, VerifiesMessagesOfEverySizeAManifestCanHave) {
   // Around 64 KiB, where a verifier that packs the message into one length-limited value breaks,
   // and far beyond it.

@@ -10,17 +10,6 @@ constexpr std::uint8_t kGroupOrder[32] = {
     0xed, 0xd3, 0xf5, 0x5c, 0x1a, 0x63, 0x12, 0x58, 0xd6, 0x9c, 0xf7, 0xa2, 0xde, 0xf9, 0xde, 0x14,
     0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x10};
 
-// A signature whose S is not below L verifies as well as the one with S mod L; refusing it keeps
-// signatures from being altered into other valid ones. Checked here as well as in the library,
-// so that the rule holds whichever library version the build links.
-bool scalar_is_canonical(const Ed25519Signature& signature) {
-  for (int i = 31; i >= 0; --i) {
-    const std::uint8_t byte = signature[32 + static_cast<std::size_t>(i)];
-    if (byte != kGroupOrder[i]) return byte < kGroupOrder[i];
-  }
-  return false;
-}
-
 bool library_ready() {
   // Thread-safe, and harmless once done; below zero only when the library cannot work at all.
   static const bool ready = sodium_init() >= 0;
@@ -28,6 +17,14 @@ bool library_ready() {
 }
 
 }  // namespace
+
+bool scalar_is_canonical(const Ed25519Signature& signature) {
+  for (int i = 31; i >= 0; --i) {
+    const std::uint8_t byte = signature[32 + static_cast<std::size_t>(i)];
+    if (byte != kGroupOrder[i]) return byte < kGroupOrder[i];
+  }
+  return false;
+}
 
 bool verify_ed25519(const Ed25519PublicKey& key, std::string_view message,
                     const Ed25519Signature& signature) {

@@ -14,4 +14,10 @@ using Ed25519Signature = std::array<std::uint8_t, 64>;
 bool verify_ed25519(const Ed25519PublicKey& key, std::string_view message,
                     const Ed25519Signature& signature);
 
+// Whether the signature's S (its second half, little-endian) is below the group order L. One
+// whose S is not verifies in some libraries as well as the one with S mod L; refusing it keeps
+// signatures from being altered into other valid ones. Checked here as well as in the library,
+// so that the rule holds whichever library version the build links.
+bool scalar_is_canonical(const Ed25519Signature& signature);
+
 }  // namespace quarnel

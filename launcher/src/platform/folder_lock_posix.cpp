@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/folder_lock.h"
+#include "platform/folder_lock_attempt_posix.h"
 
 namespace quarnel::platform {
 namespace {
@@ -15,11 +16,9 @@ constexpr std::chrono::milliseconds kPoll{50};
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
-enum class Taken { yes, held_elsewhere, replaced };
+}  // namespace
 
-// Whether the path still names the folder the descriptor has open: a folder removed (by an
-// uninstall) and made again while this one waited is not the folder the path means now.
-Result<bool, std::error_code> still_at_path(int fd, const std::filesystem::path& folder) {
+Result<bool, std::error_code> folder_still_at_path(int fd, const std::filesystem::path& folder) {
   struct stat open_one {};
   struct stat at_path {};
   if (::fstat(fd, &open_one) != 0) return fail(last_error());
@@ -30,18 +29,17 @@ Result<bool, std::error_code> still_at_path(int fd, const std::filesystem::path&
   return open_one.st_dev == at_path.st_dev && open_one.st_ino == at_path.st_ino;
 }
 
-Result<Taken, std::error_code> try_lock(int fd, const std::filesystem::path& folder) {
+Result<FolderLockAttempt, std::error_code> try_lock_open_folder(
+    int fd, const std::filesystem::path& folder) {
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return Taken::held_elsewhere;
+    if (errno == EWOULDBLOCK) return FolderLockAttempt::held_elsewhere;
     return fail(last_error());
   }
-  const auto same = still_at_path(fd, folder);
+  const auto same = folder_still_at_path(fd, folder);
   if (!same) return fail(same.error());
-  return *same ? Taken::yes : Taken::replaced;
+  return *same ? FolderLockAttempt::taken : FolderLockAttempt::replaced;
 }
-
-}  // namespace
 
 // The folder itself is locked, not a file inside it, so deleting a file cannot undo the lock.
 Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::path& folder,
@@ -53,11 +51,11 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
     if (fd < 0) return fail(last_error());
     // flock belongs to the open file, so a second opening in this very process is held off too.
     FolderLock lock(fd);
-    const auto taken = try_lock(fd, folder);
+    const auto taken = try_lock_open_folder(fd, folder);
     if (!taken) return fail(taken.error());
-    if (*taken == Taken::yes) return lock;
+    if (*taken == FolderLockAttempt::taken) return lock;
     // A replaced folder is opened again at once; a held one after a pause.
-    if (*taken == Taken::replaced) continue;
+    if (*taken == FolderLockAttempt::replaced) continue;
     if (std::chrono::steady_clock::now() >= deadline) {
       return fail(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
@@ -66,7 +64,7 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
 }
 
 bool FolderLock::still_holds(const std::filesystem::path& folder) const {
-  const auto same = still_at_path(static_cast<int>(handle_.get()), folder);
+  const auto same = folder_still_at_path(static_cast<int>(handle_.get()), folder);
   return !same || *same;
 }
 
