@@ -16,6 +16,7 @@
 #include "selfupdate/staged_launcher.h"
 #include "startup/entry.h"
 #include "window/error_window.h"
+#include "window/message_box.h"
 #include "windows_integration/uninstall.h"
 
 namespace {
@@ -90,7 +91,7 @@ Modes launcher_modes(const Environment& environment) {
   };
   modes.uninstall = [](const std::filesystem::path& folder, const std::filesystem::path& program,
                        Lang lang, bool assume_yes) {
-    return uninstall(UninstallRequest{folder, program, lang, assume_yes});
+    return uninstall(UninstallRequest{folder, program, lang, assume_yes}, ask_yes_no);
   };
   modes.setup_window = [&environment](const std::filesystem::path& program, Lang lang) {
     return run_setup_window(SetupStart{program, lang}, environment, built_in_look(), std::cerr);

@@ -14,7 +14,6 @@
 #include "manifest/path_rules.h"
 #include "platform/delayed_removal.h"
 #include "platform/file_moves.h"
-#include "platform/message_box.h"
 #include "platform/program_path.h"
 #include "platform/remove_tree.h"
 #include "text/setup_texts.h"
@@ -208,11 +207,9 @@ UninstallResult refuse(UninstallRefusal refusal, const UninstallRequest& request
 
 }  // namespace
 
-UninstallSystem system_for_uninstall() {
+UninstallSystem system_for_uninstall(YesNoQuestion ask) {
   UninstallSystem system;
-  system.ask = [](std::string_view title, std::string_view question) {
-    return platform::ask_yes_no(title, question);
-  };
+  system.ask = std::move(ask);
   system.leave_delayed_removal = [](const std::filesystem::path& program,
                                     const std::filesystem::path& folder) {
     // Nothing is left to do if it cannot start: the files are already gone (a bool, no error).
@@ -262,8 +259,8 @@ UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem
   return result;
 }
 
-int uninstall(const UninstallRequest& request) {
-  return uninstall(request, system_for_uninstall()).exit_code;
+int uninstall(const UninstallRequest& request, YesNoQuestion ask) {
+  return uninstall(request, system_for_uninstall(std::move(ask))).exit_code;
 }
 
 }  // namespace quarnel

@@ -15,11 +15,14 @@
 
 namespace quarnel {
 
+// The Yes/No question (caption, message): true for Yes, false for No, nothing when it cannot be
+// asked at all.
+using YesNoQuestion =
+    std::function<std::optional<bool>(std::string_view title, std::string_view question)>;
+
 // What the uninstall needs from outside the game folder; tests supply their own.
 struct UninstallSystem {
-  // The Yes/No question (caption, message): true for Yes, false for No, nothing when it cannot
-  // be asked at all.
-  std::function<std::optional<bool>(std::string_view title, std::string_view question)> ask;
+  YesNoQuestion ask;
   // Leaves the command that deletes the program and then the emptied folder after the exit.
   std::function<void(const std::filesystem::path& program, const std::filesystem::path& folder)>
       leave_delayed_removal;
@@ -29,8 +32,8 @@ struct UninstallSystem {
   std::ostream* err = nullptr;
 };
 
-// The system's message box, delayed removal, environment and standard streams.
-UninstallSystem system_for_uninstall();
+// The system's delayed removal, environment and standard streams, and `ask` for the question.
+UninstallSystem system_for_uninstall(YesNoQuestion ask);
 
 struct UninstallRequest {
   std::filesystem::path folder;   // the game folder
@@ -58,7 +61,7 @@ struct UninstallResult {
 // item(s)".
 UninstallResult uninstall(const UninstallRequest& request, const UninstallSystem& system);
 
-// The uninstall of the "--uninstall" mode; returns the exit code.
-int uninstall(const UninstallRequest& request);
+// The uninstall of the "--uninstall" mode, asking through `ask`; returns the exit code.
+int uninstall(const UninstallRequest& request, YesNoQuestion ask);
 
 }  // namespace quarnel

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "platform/message_box.h"
+#include "window/message_box.h"
 
-namespace quarnel::platform {
+namespace quarnel {
 
 std::optional<bool> ask_yes_no(std::string_view title, std::string_view question) {
   constexpr int kYes = 1;
@@ -29,4 +29,4 @@ std::optional<bool> ask_yes_no(std::string_view title, std::string_view question
   return answer == kYes;
 }
 
-}  // namespace quarnel::platform
+}  // namespace quarnel
