@@ -26,8 +26,10 @@ player=$work/player
 mkdir -p "$studio/site" "$player"
 
 # The studio's builds: release 1, release 2 (one file changed, one dropped, one added, the large
-# file changed in its last piece only), release 3 (staged before it goes live) and a Unity client.
-mkdir -p "$studio/build/1" "$studio/build/2" "$studio/build/3" "$studio/build/unity-1/Data/Sector 1"
+# file changed in its last piece only), release 3 (staged before it goes live), a Unity client
+# and its next release (staged too), and a news picture.
+mkdir -p "$studio/build/1" "$studio/build/2" "$studio/build/3" "$studio/build/unity-1/Data/Sector 1" \
+  "$studio/pictures"
 printf 'Starfall program, build 1\n' >"$studio/build/1/Starfall.exe"
 printf 'engine\n' >"$studio/build/1/engine.dll"
 printf 'intro movie\n' >"$studio/build/1/intro.pack"
@@ -40,6 +42,9 @@ cp "$studio/build/2/"* "$studio/build/3/"
 printf 'Starfall program, build 3\n' >"$studio/build/3/Starfall.exe"
 printf 'Starfall Unity program\n' >"$studio/build/unity-1/StarfallUnity.exe"
 printf 'sector map\n' >"$studio/build/unity-1/Data/Sector 1/map.bin"
+cp -r "$studio/build/unity-1" "$studio/build/unity-2"
+printf 'sector map, second edition\n' >"$studio/build/unity-2/Data/Sector 1/map.bin"
+cp "$source_dir/resources/art/news_update.jpg" "$studio/pictures/1-1.jpg"
 
 start_devserver quarnel-devserver "$studio/site" "$work/server.log" ||
   fail "the update server did not start"
@@ -103,20 +108,34 @@ after_chapter() {
     9.)
       curl -sf "$origin/vormi_launcher_feed.php" | grep -q '"format": 1' ||
         fail "the feed is not served"
+      curl -sf "$origin/news/1-1.jpg" | cmp -s - "$studio/pictures/1-1.jpg" ||
+        fail "the feed's picture is not served"
       ;;
     10.)
       play unity
       same_files "$studio/build/unity-1" "$player/unity"
       ;;
+    11.)
+      # The guide's setup template passes the check the launcher's build makes of it.
+      quarnel-setup-config-check "$studio/setup-launcher.json" "$origin" "$PUBLIC_KEY" \
+        >"$work/setup-config.txt" || fail "the guide's setup template is refused"
+      grep -qF '\"game\": \"Starfall.exe\"' "$work/setup-config.txt" ||
+        fail "the setup template lost its game: $(cat "$work/setup-config.txt")"
+      ;;
     12.)
-      # A tester installed from staging; the player got the same release once it was promoted.
+      # A tester installed both clients from staging; the player got the same releases once they
+      # were promoted.
       mkdir -p "$work/tester"
       cp "$studio/launcher-staging.json" "$work/tester/launcher.json"
       play main "$work/tester"
       same_files "$studio/build/3" "$work/tester"
+      play unity "$work/tester"
+      same_files "$studio/build/unity-2" "$work/tester/unity"
       play main
       same_files "$studio/build/3" "$player"
       [ "$(installed_version "$player")" = 5 ] || fail "version 5 is not installed"
+      play unity
+      same_files "$studio/build/unity-2" "$player/unity"
       ;;
   esac
 }

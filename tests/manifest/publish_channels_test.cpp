@@ -163,7 +163,9 @@ TEST_F(PublishChannelsTest, PruneKeepsTheNewestReleasesTheFolderServed) {
   // By default the release before the current one stays for players still fetching it.
   const auto by_default = run(kPublisher, {"prune", out().string(), "--yes"});
   EXPECT_EQ(by_default.exit_code, 0) << by_default.errors;
-  EXPECT_NE(by_default.output.find("belong to none of version(s) 3, 2"), std::string::npos)
+  EXPECT_NE(by_default.output.find("belong to none of version(s) 3, 2, the release(s) prune keeps: "
+                                   "players of those never fetch them"),
+            std::string::npos)
       << by_default.output;
   EXPECT_EQ(remaining(), (std::vector<bool>{false, true, true}));
   EXPECT_TRUE(fs::exists(stored_copy(out(), "shared data")));

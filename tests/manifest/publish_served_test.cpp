@@ -57,27 +57,60 @@ TEST_F(PublishServedTest, ACorrectServerChecksOutWholeOrSampled) {
   EXPECT_NE(sampled.output.find("2 fetched"), std::string::npos) << sampled.output;
 }
 
-TEST_F(PublishServedTest, EachServerFaultIsOneLineAndExitCodeOne) {
+// What stops players is a fault (standard error, exit 1); what only delays them or slows them
+// down is advice (standard output, exit 0).
+TEST_F(PublishServedTest, EachServerBehaviourIsAFaultOrAdvice) {
   const std::string big = stored_path(pattern(2 * kMiB + 100, 7));
   const std::string small = stored_path("game program");
   const std::string big_name = big.substr(std::string("/updates/live/").size());
-  const std::pair<std::string, std::string> cases[] = {
-      {small + " status 404", small.substr(14) + " (Vormi.exe): missing (HTTP 404)"},
-      {big + " corrupt 1048580",
-       big_name + " (data.pack): piece 2 of 3 does not match its listed SHA-256"},
-      {big + " whole", big_name + " (data.pack): the server ignores byte ranges"},
-      {small + " corrupt 0", small.substr(14) + " (Vormi.exe): does not match its listed SHA-256"},
-      {"/updates/live/manifest.json status 503", "manifest.json: HTTP 503"},
+  const std::string small_name = small.substr(std::string("/updates/live/").size());
+  const std::string manifest = "/updates/live/manifest.json";
+  enum class Verdict { fault, advice };
+  struct Case {
+    std::string faults;
+    Verdict verdict;
+    std::string line;
   };
-  for (const auto& [fault, line] : cases) {
-    const auto checked = verify_served(fault + "\n");
-    EXPECT_EQ(checked.exit_code, 1) << fault;
-    EXPECT_NE(checked.errors.find(line + (line.ends_with("503") ? " from" : "")), std::string::npos)
-        << fault << "\n"
-        << checked.errors;
-    EXPECT_NE(checked.output.find("1 problem(s)"), std::string::npos)
-        << fault << "\n"
-        << checked.output << checked.errors;
+  const Case cases[] = {
+      {small + " status 404\n", Verdict::fault, small_name + " (Vormi.exe): missing (HTTP 404)"},
+      {big + " corrupt 1048580\n", Verdict::fault,
+       big_name + " (data.pack): piece 2 of 3 does not match its listed SHA-256"},
+      {small + " corrupt 0\n", Verdict::fault,
+       small_name + " (Vormi.exe): does not match its listed SHA-256"},
+      {small + " short 3\n", Verdict::fault, small_name + " (Vormi.exe): 9 bytes, listed with 12"},
+      {manifest + " status 503\n", Verdict::fault, "manifest.json: HTTP 503 from"},
+      {big + " flood " + std::to_string(3 * kMiB) + "\n", Verdict::fault,
+       big_name + " (data.pack): does not match its listed size and SHA-256"},
+      // A web server left at its defaults: no Cache-Control anywhere.
+      {manifest + " bare\n" + small + " bare\n" + big + " bare\n", Verdict::advice,
+       "advice: manifest.json: served without Cache-Control"},
+      {manifest + " bare\n" + small + " bare\n" + big + " bare\n", Verdict::advice,
+       "advice: native/: files are served without Cache-Control"},
+      {big + " whole\n", Verdict::advice,
+       "advice: " + big_name + " (data.pack): the server ignores byte ranges"},
+      {manifest + " age 600\n", Verdict::advice,
+       "advice: manifest.json: a cache answered a request with a new query from a copy 600 "
+       "seconds old"},
+  };
+  for (const Case& c : cases) {
+    const auto checked = verify_served(c.faults);
+    if (c.verdict == Verdict::fault) {
+      EXPECT_EQ(checked.exit_code, 1) << c.faults;
+      EXPECT_NE(checked.errors.find(c.line), std::string::npos) << c.faults << "\n"
+                                                                << checked.errors;
+      EXPECT_NE(checked.output.find("players would not get this release as published"),
+                std::string::npos)
+          << c.faults << "\n"
+          << checked.output;
+    } else {
+      EXPECT_EQ(checked.exit_code, 0) << c.faults << "\n" << checked.errors;
+      EXPECT_EQ(checked.errors, "") << c.faults;
+      EXPECT_NE(checked.output.find(c.line), std::string::npos) << c.faults << "\n"
+                                                                << checked.output;
+      EXPECT_NE(checked.output.find("players get this release as published"), std::string::npos)
+          << c.faults << "\n"
+          << checked.output;
+    }
   }
 }
 
@@ -116,6 +149,51 @@ TEST_F(PublishServedTest, FeedCheckReportsWhatTheWindowShowsPerLanguage) {
   const auto missing = run(kPublisher, {"feed", "check", server.value()->url("/none.php")});
   EXPECT_EQ(missing.exit_code, 1);
   EXPECT_NE(missing.errors.find("HTTP 404"), std::string::npos) << missing.errors;
+}
+
+// Every picture the window would fetch is fetched and decoded the same way; each one it cannot
+// show names its entry, in each language that shows it.
+TEST_F(PublishServedTest, FeedCheckFetchesAndDecodesEveryPicture) {
+  const fs::path art = fs::path(QUARNEL_FIXTURES) / ".." / ".." / "resources" / "art";
+  fs::create_directories(folder_.path() / "site" / "news");
+  fs::copy_file(art / "crest.png", folder_.path() / "site" / "news" / "good.png");
+  fs::copy_file(art / "news_update.jpg", folder_.path() / "site" / "news" / "good.jpg");
+  folder_.write("site/news/huge.png",
+                std::string("\x89PNG\r\n\x1a\n", 8) + std::string(5 * 1000 * 1000, 'x'));
+  folder_.write("site/news/moving.gif", "GIF89a" + std::string(1000, '\0'));
+  auto server = DevServer::start(folder_.path() / "site");
+  ASSERT_TRUE(server) << server.error();
+  const auto entry = [&](const std::string& title, const std::string& picture) {
+    return R"({"title": ")" + title + R"(", "image": ")" + server.value()->url("/news/" + picture) +
+           R"("})";
+  };
+  folder_.write("site/vormi_launcher_feed.php",
+                R"({"format": 1, "en": {"news": [)" + entry("Png", "good.png") + "," +
+                    entry("Huge", "huge.png") + "," + entry("Gif", "moving.gif") + "," +
+                    entry("Gone", "gone.jpg") + R"(], "changelog": [)" + entry("Jpeg", "good.jpg") +
+                    R"(]}, "pt-BR": {"news": [)" + entry("Sumiu", "gone.jpg") + "]}}");
+
+  const auto checked =
+      run(kPublisher, {"feed", "check", server.value()->url("/vormi_launcher_feed.php")});
+  EXPECT_EQ(checked.exit_code, 1);
+  const std::string huge = server.value()->url("/news/huge.png");
+  const std::string gif = server.value()->url("/news/moving.gif");
+  const std::string gone = server.value()->url("/news/gone.jpg");
+  for (const std::string& line :
+       {"English news 2: the image " + huge + " is larger than 409600 bytes",
+        "English news 3: the image " + gif + " is neither a PNG nor a JPEG picture",
+        "English news 4: the image " + gone + " cannot be fetched (HTTP 404)",
+        "Portuguese news 1: the image " + gone + " cannot be fetched (HTTP 404)"}) {
+    EXPECT_NE(checked.errors.find(line), std::string::npos) << line << "\n" << checked.errors;
+  }
+  EXPECT_EQ(checked.errors.find("good."), std::string::npos) << checked.errors;
+  EXPECT_NE(checked.output.find("picture " + server.value()->url("/news/good.png") + ": 264 x 94"),
+            std::string::npos)
+      << checked.output;
+  EXPECT_NE(checked.output.find("picture " + server.value()->url("/news/good.jpg") + ": 560 x 140"),
+            std::string::npos)
+      << checked.output;
+  EXPECT_NE(checked.output.find("4 problem(s)"), std::string::npos) << checked.output;
 }
 
 TEST_F(PublishServedTest, FeedCheckNamesEveryEntryOrPartTheWindowDrops) {

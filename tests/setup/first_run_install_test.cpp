@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "config/launcher_config.h"
+#include "config/setup_template.h"
 #include "fakes/no_thread.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
@@ -64,6 +65,33 @@ TEST_F(FirstRunInstallTest, InstallsTheLauncherItsConfigurationShortcutsAndEntry
   EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "DisplayVersion"),
             build::kLauncherVersion);
   EXPECT_EQ(platform::read_user_text(environment, kProductKey, "InstallDir"), folder.string());
+}
+
+// A studio's build writes its own launcher.json, made from its template, byte for byte.
+TEST_F(FirstRunInstallTest, WritesTheStudiosOwnConfiguration) {
+  const auto studio = setup_config_from_template(
+      R"({"game": "Starfall.exe", "args": ["-fullscreen"], "links": {"wiki": ""}})",
+      build::kPublisherOrigin, build::kPublicKeyHex);
+  ASSERT_TRUE(studio) << studio.error();
+  FirstRunRequest asked = request(root.path() / "Starfall", false);
+  asked.config_text = studio.value();
+  ASSERT_THAT(run_first_install(asked, environment), IsOk());
+  EXPECT_EQ(root.read("Starfall/launcher.json"), studio.value());
+  const auto read = parse_config(root.read("Starfall/launcher.json"), root.path() / "Starfall");
+  ASSERT_TRUE(read) << read.error().text;
+  EXPECT_EQ(read->game, "Starfall.exe");
+  EXPECT_EQ(read->args, std::vector<std::string>{"-fullscreen"});
+  EXPECT_EQ(read->manifest, std::string(build::kPublisherOrigin) + "/updates/live/manifest.json");
+}
+
+TEST_F(FirstRunInstallTest, AConfigurationTheLauncherRefusesStopsBeforeTheDisk) {
+  FirstRunRequest asked = request(root.path() / "Starfall", false);
+  asked.config_text = R"({"public_key": "00"})";
+  const auto result = run_first_install(asked, environment);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error().kind, UpdateError::Kind::Config);
+  EXPECT_EQ(result.error().text, "manifest");
+  EXPECT_FALSE(fs::exists(root.path() / "Starfall"));
 }
 
 TEST_F(FirstRunInstallTest, ReinstallingReplacesTheLauncherAndConfigurationAndKeepsTheRest) {

@@ -25,13 +25,16 @@ const std::map<std::string, Fault::Kind, std::less<>> kKinds = {
     {"whole", Fault::Kind::ignore_ranges},
     {"flood", Fault::Kind::flood},
     {"trickle", Fault::Kind::trickle},
-    {"redirect", Fault::Kind::redirect}};
+    {"redirect", Fault::Kind::redirect},
+    {"bare", Fault::Kind::bare},
+    {"age", Fault::Kind::age}};
 
 bool takes_value(Fault::Kind kind) {
-  return kind != Fault::Kind::ignore_ranges && kind != Fault::Kind::redirect;
+  return kind != Fault::Kind::ignore_ranges && kind != Fault::Kind::redirect &&
+         kind != Fault::Kind::bare;
 }
 
-// PATH KIND [VALUE] [first K]; only "whole" and "redirect" go without a value.
+// PATH KIND [VALUE] [first K]; only "whole", "redirect" and "bare" go without a value.
 Result<Fault, std::string> parse_fault(std::vector<std::string> words) {
   std::optional<std::uint64_t> first;
   if (words.size() >= 2 && words[words.size() - 2] == "first") {

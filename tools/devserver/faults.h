@@ -21,7 +21,9 @@ struct Fault {
     ignore_ranges,
     flood,
     trickle,
-    redirect
+    redirect,
+    bare,  // no Cache-Control, as a web server left at its defaults answers
+    age    // an Age header of `value` seconds, as a cache answering from its copy adds
   };
   Kind kind = Kind::status;
   std::uint64_t value = 0;

@@ -68,6 +68,10 @@ starting with "#" are ignored:
   PATH trickle N        send the body at about N bytes per second (N above 0)
   PATH redirect         answer 302 with the same path on this server under plain http://
                         (a server that sends its clients away from https)
+  PATH bare             serve the file without Cache-Control, as a web server left at its
+                        defaults does
+  PATH age N            serve the file with "Age: N", as a cache answering from a copy of
+                        N seconds does
 
 PATH is the request path, percent-decoded, starting with "/". A line may end with
 "first K": the fault then applies only to the first K requests of that path, so a retry

@@ -154,7 +154,12 @@ void serve_file(ServedSite& site, const httplib::Request& request, httplib::Resp
     response.status = 404;
     return;
   }
-  response.set_header("Cache-Control", cache_control_for(request.path));
+  if (!fault || fault->kind != Fault::Kind::bare) {
+    response.set_header("Cache-Control", cache_control_for(request.path));
+  }
+  if (fault && fault->kind == Fault::Kind::age) {
+    response.set_header("Age", std::to_string(fault->value));
+  }
   std::uint64_t size = full_size;
   if (fault && fault->kind == Fault::Kind::short_body) size -= std::min(size, fault->value);
 

@@ -403,8 +403,11 @@ verify
   Checks the signature and that every listed file and piece is there with its SHA-256. For a
   URL also: every file answers a HEAD request with its size, pieces come back as the byte
   ranges asked for (206), manifest.json is served with Cache-Control: no-cache and not from a
-  stale cache, and native/ with a long cache. Exit code 0 when all is well; 1 with one line
-  per problem otherwise.
+  stale cache, and native/ with a long cache. A fault that stops players (a missing or wrong
+  file or piece, a manifest not served or not signed by the key) is a line on standard error,
+  and the exit code is then 1. Advice (cache headers, a stale cache, byte ranges ignored) is a
+  line starting with "advice:" on standard output and leaves the exit code at 0: players get
+  the release, only later or slower.
 
 config
   --manifest URL   the address of the main client's manifest.json (https://, or plain http to
@@ -436,8 +439,10 @@ prune
 feed check
   FILE|URL         a news feed document, or its address
   Reads it with the launcher's own reader and prints what the window shows in Portuguese and
-  in English; each entry or part the window drops is a line on standard error, and the exit
-  code is then 1.
+  in English, then fetches and decodes every picture those entries show as the window does
+  (PNG or JPEG, at most 409600 bytes, within 10 seconds). Each entry or part the window drops,
+  and each entry whose picture it cannot show, is a line on standard error, and the exit code
+  is then 1.
 
 Exit codes: 0 success, 1 failure (the reason on standard error).
 )";

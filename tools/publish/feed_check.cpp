@@ -5,6 +5,7 @@
 #include "common/json.h"
 #include "common/text.h"
 #include "common/utf8.h"
+#include "feed/news_picture.h"
 #include "feed/parse_feed.h"
 
 namespace quarnel::publish {
@@ -19,6 +20,19 @@ struct Language {
 constexpr std::array<Language, 2> kLanguages{
     {{Lang::pt, "pt-BR", "en"}, {Lang::en, "en", "pt-BR"}}};
 constexpr std::array<const char*, 5> kTags{"update", "news", "event", "maintenance", "notice"};
+
+// The pictures the window fetches, in the order it meets them, with the entries that show each.
+using PictureUses = std::vector<std::pair<std::string, std::vector<std::string>>>;
+
+void add_picture_use(PictureUses& uses, const std::string& address, const std::string& label) {
+  for (auto& [known, labels] : uses) {
+    if (known == address) {
+      labels.push_back(label);
+      return;
+    }
+  }
+  uses.push_back({address, {label}});
+}
 
 std::string unusable_text(FeedParseError error) {
   switch (error) {
@@ -86,7 +100,8 @@ void entry_losses(const Json& element, const Entry& entry, const std::string& la
 
 template <class Entry>
 void check_list(const Json& section, const char* section_key, const char* list, Lang lang,
-                const char* default_tag, const std::string& language, FeedReport& report) {
+                const char* default_tag, const std::string& language, FeedReport& report,
+                PictureUses& pictures) {
   const Json* elements = array_member(section, list);
   if (!elements) return;
   std::size_t shown = 0;
@@ -108,10 +123,12 @@ void check_list(const Json& section, const char* section_key, const char* list, 
     report.lines.push_back("  " + std::string(list) + " " + std::to_string(position) + ": \"" +
                            entry->title + "\"" + (entry->date.empty() ? "" : " " + entry->date));
     entry_losses(element, *entry, label, default_tag, report.problems);
+    if (entry->image) add_picture_use(pictures, *entry->image, label);
   }
 }
 
-void check_language(const Json& root, const Language& language, FeedReport& report) {
+void check_language(const Json& root, const Language& language, FeedReport& report,
+                    PictureUses& pictures) {
   const std::string name = language.lang == Lang::pt ? "Portuguese" : "English";
   const char* used = language.section;
   auto found = root.find(used);
@@ -131,13 +148,49 @@ void check_language(const Json& root, const Language& language, FeedReport& repo
            : ", as there is no \"" + std::string(language.section) + "\" section") +
       "): " + std::to_string(feed ? feed->news.size() : 0) + " news, " +
       std::to_string(feed ? feed->changelog.size() : 0) + " changelog entries shown");
-  check_list<NewsItem>(*found, used, "news", language.lang, "news", name, report);
-  check_list<ChangelogEntry>(*found, used, "changelog", language.lang, "update", name, report);
+  check_list<NewsItem>(*found, used, "news", language.lang, "news", name, report, pictures);
+  check_list<ChangelogEntry>(*found, used, "changelog", language.lang, "update", name, report,
+                             pictures);
+}
+
+std::string picture_fault_text(const PictureFailure& failure) {
+  switch (failure.kind) {
+    case PictureFailure::Kind::transfer:
+      return "cannot be fetched (" +
+             (failure.transfer.http_status ? "HTTP " + std::to_string(*failure.transfer.http_status)
+                                           : failure.transfer.message) +
+             ")";
+    case PictureFailure::Kind::too_large:
+      return "is larger than " + std::to_string(kMaxPictureBytes) +
+             " bytes, the most the window takes";
+    case PictureFailure::Kind::not_a_picture:
+      return "is neither a PNG nor a JPEG picture, the only formats the window shows";
+    case PictureFailure::Kind::undecodable:
+      return "does not decode (a damaged file, or more than 4096 x 4096 pixels)";
+  }
+  return "cannot be shown";
+}
+
+// Each picture fetched once; each entry that shows it named with its fault.
+void check_pictures(const PictureUses& pictures, Transport& transport, FeedReport& report) {
+  for (const auto& [address, labels] : pictures) {
+    const auto picture = fetch_news_picture(address, transport);
+    if (picture) {
+      report.lines.push_back("  picture " + address + ": " + std::to_string(picture->width) +
+                             " x " + std::to_string(picture->height));
+      continue;
+    }
+    for (const std::string& label : labels) {
+      report.problems.push_back(label + ": the image " + address + " " +
+                                picture_fault_text(picture.error()) +
+                                "; the entry shows its tag's banner instead");
+    }
+  }
 }
 
 }  // namespace
 
-FeedReport check_feed(std::string_view document) {
+FeedReport check_feed(std::string_view document, Transport& pictures) {
   FeedReport report;
   const auto feed = parse_feed(document, Lang::en);
   if (!feed) {
@@ -146,7 +199,9 @@ FeedReport check_feed(std::string_view document) {
     return report;
   }
   const auto root = parse_json(document);
-  for (const Language& language : kLanguages) check_language(*root, language, report);
+  PictureUses uses;
+  for (const Language& language : kLanguages) check_language(*root, language, report, uses);
+  check_pictures(uses, pictures, report);
   return report;
 }
 

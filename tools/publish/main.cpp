@@ -11,6 +11,7 @@
 #include "http_probe.h"
 #include "keys.h"
 #include "launcher_settings.h"
+#include "net/curl_transport.h"
 #include "promote.h"
 #include "published_folder.h"
 #include "release.h"
@@ -50,8 +51,11 @@ int run_release(const ReleaseCommand& release) {
   return 0;
 }
 
+// Faults go to standard error and end with 1; advice goes to standard output and leaves the
+// exit code at 0, as players do get a release that only draws advice.
 int report_verify(const std::string& target, const VerifyReport& report) {
   for (const std::string& problem : report.problems) std::cerr << problem << "\n";
+  for (const std::string& advice : report.advice) std::cout << "advice: " << advice << "\n";
   if (!report.problems.empty()) {
     std::cout << target << ": " << report.problems.size()
               << " problem(s); players would not get this release as published\n";
@@ -59,11 +63,17 @@ int report_verify(const std::string& target, const VerifyReport& report) {
   }
   std::cout << target << ": version " << report.version << ", " << report.files << " files, "
             << report.bytes << " bytes: ";
-  if (quarnel::publish::is_served_address(target)) {
+  if (!quarnel::publish::is_served_address(target)) {
+    std::cout << "the signature and every file check out\n";
+  } else if (report.advice.empty()) {
     std::cout << "the signature, the headers and " << report.fetched
               << " fetched piece(s) and file(s) check out\n";
   } else {
-    std::cout << "the signature and every file check out\n";
+    std::cout << "the signature and " << report.fetched
+              << " fetched piece(s) and file(s) check out; players get this release as "
+                 "published, and the "
+              << report.advice.size() << " line(s) of advice above would get it to them sooner "
+              << "or faster\n";
   }
   if (report.unlisted > 0) {
     std::cout << report.unlisted
@@ -117,7 +127,8 @@ quarnel::Result<std::string, std::string> feed_document(const std::string& sourc
 int run_feed_check(const FeedCheckCommand& check) {
   const auto document = feed_document(check.source);
   if (!document) return refuse(document.error());
-  const FeedReport report = check_feed(document.value());
+  quarnel::CurlTransport pictures;
+  const FeedReport report = check_feed(document.value(), pictures);
   for (const std::string& line : report.lines) std::cout << line << "\n";
   for (const std::string& problem : report.problems) std::cerr << problem << "\n";
   if (!report.problems.empty()) {
@@ -183,7 +194,8 @@ int run_prune(const PruneCommand& prune) {
     bytes += file.size;
   }
   std::cout << unlisted->size() << " file(s), " << bytes << " bytes, belong to none of " << versions
-            << " (players still downloading an older release need them)\n";
+            << ", the release(s) prune keeps: players of those never fetch them, only a download "
+               "of an older release that is still under way could\n";
   if (!prune.yes && !confirmed(std::cin)) {
     std::cout << "nothing removed (--yes removes without asking)\n";
     return 1;

@@ -44,40 +44,42 @@ std::string shown_cache_control(const HttpAnswer& answer) {
   return value.empty() ? "without Cache-Control" : "with Cache-Control: " + value;
 }
 
+// Advice, not faults: a cache that keeps the manifest delays a release, it does not stop it.
 void check_manifest_caching(const HttpProbe& probe, const std::string& url, const HttpAnswer& fresh,
-                            std::vector<std::string>& problems) {
+                            std::vector<std::string>& advice) {
   const std::string cache_control = ascii_lower(fresh.header("cache-control"));
   const bool uncached = cache_control.find("no-cache") != std::string::npos ||
                         cache_control.find("no-store") != std::string::npos ||
                         max_age(cache_control) == 0u;
   if (!uncached) {
-    problems.push_back("manifest.json: served " + shown_cache_control(fresh) +
-                       "; serve it with \"Cache-Control: no-cache\" so no cache keeps players on "
-                       "an old release");
+    advice.push_back("manifest.json: served " + shown_cache_control(fresh) +
+                     "; serve it with \"Cache-Control: no-cache\" so no cache keeps players on "
+                     "an old release");
   }
   const auto age = parse_u64(fresh.header("age"));
   if (age && *age > 0) {
-    problems.push_back("manifest.json: a cache answered a request with a new query from a copy " +
-                       std::to_string(*age) +
-                       " seconds old (Age header): it ignores the query, so players get a stale "
-                       "manifest");
+    advice.push_back("manifest.json: a cache answered a request with a new query from a copy " +
+                     std::to_string(*age) +
+                     " seconds old (Age header): it ignores the query, so players get a new "
+                     "release only once that copy expires");
   }
   const HttpAnswer plain = probe.ask({url, false, std::nullopt, true});
   if (plain.status == 200 && plain.body != fresh.body) {
-    problems.push_back(
+    advice.push_back(
         "manifest.json: the address without a query serves another copy than the one asked with "
         "a query: a cache in front of the server holds an old manifest");
   }
 }
 
-void check_file_caching(const HttpAnswer& answer, std::vector<std::string>& problems) {
+// Advice: without a long cache every player's download reaches the server itself.
+void check_file_caching(const HttpAnswer& answer, std::vector<std::string>& advice) {
   const std::string cache_control = ascii_lower(answer.header("cache-control"));
   const bool long_lived = cache_control.find("immutable") != std::string::npos ||
                           max_age(cache_control).value_or(0) >= kLongCacheSeconds;
   if (!long_lived || cache_control.find("no-store") != std::string::npos) {
-    problems.push_back("native/: files are served " + shown_cache_control(answer) +
-                       "; they never change, so serve them with \"Cache-Control: public, "
-                       "max-age=31536000, immutable\"");
+    advice.push_back("native/: files are served " + shown_cache_control(answer) +
+                     "; they never change, so serve them with \"Cache-Control: public, "
+                     "max-age=31536000, immutable\"");
   }
 }
 
@@ -100,7 +102,8 @@ std::vector<Fetch> planned_fetches(const std::vector<FileEntry>& files,
 }
 
 void check_piece(const HttpProbe& probe, ServedFile& file, std::size_t piece,
-                 std::vector<std::string>& problems) {
+                 VerifyReport& report) {
+  std::vector<std::string>& problems = report.problems;
   const FileEntry& entry = *file.entry;
   const std::uint64_t first = piece * *entry.chunk;
   const std::uint64_t length = std::min(*entry.chunk, entry.size - first);
@@ -110,10 +113,11 @@ void check_piece(const HttpProbe& probe, ServedFile& file, std::size_t piece,
                             std::to_string(entry.chunks.size());
   if (answer.status == 200) {
     file.ranges_ignored = true;
-    problems.push_back(file.name + ": the server ignores byte ranges (asked for bytes " +
-                       std::to_string(first) + "-" + std::to_string(first + length - 1) +
-                       ", answered 200 with " + std::to_string(answer.bytes) +
-                       " bytes): players download it whole and slowly, and cannot resume it");
+    // Players still get the file, whole in one stream: advice, unless the bytes are wrong.
+    report.advice.push_back(file.name + ": the server ignores byte ranges (asked for bytes " +
+                            std::to_string(first) + "-" + std::to_string(first + length - 1) +
+                            ", answered 200 with " + std::to_string(answer.bytes) +
+                            " bytes): players download it whole and slowly, and cannot resume it");
     if (answer.bytes != entry.size || answer.sha256 != entry.sha256) {
       problems.push_back(file.name + ": does not match its listed size and SHA-256");
     }
@@ -144,8 +148,8 @@ void check_whole(const HttpProbe& probe, const ServedFile& file,
 
 // A HEAD request for every file: there, and of the listed size.
 std::vector<ServedFile> look_up_files(const HttpProbe& probe, const std::string& manifest_url,
-                                      const std::vector<FileEntry>& files,
-                                      std::vector<std::string>& problems) {
+                                      const std::vector<FileEntry>& files, VerifyReport& report) {
+  std::vector<std::string>& problems = report.problems;
   std::vector<ServedFile> served;
   bool caching_checked = false;
   for (const FileEntry& entry : files) {
@@ -164,7 +168,7 @@ std::vector<ServedFile> look_up_files(const HttpProbe& probe, const std::string&
                          std::to_string(entry.size));
     }
     if (answer.status == 200 && !caching_checked) {
-      check_file_caching(answer, problems);
+      check_file_caching(answer, report.advice);
       caching_checked = true;
     }
     served.push_back(std::move(file));
@@ -194,7 +198,7 @@ VerifyReport verify_served(const HttpProbe& probe, const std::string& address,
     report.problems.push_back("manifest.json: " + answer_text(fresh) + " from " + url);
     return report;
   }
-  check_manifest_caching(probe, url, fresh, report.problems);
+  check_manifest_caching(probe, url, fresh, report.advice);
   const auto manifest = parse_published_manifest(fresh.body, "manifest.json");
   if (!manifest) {
     report.problems.push_back(manifest.error() + "; the launcher refuses it");
@@ -209,7 +213,7 @@ VerifyReport verify_served(const HttpProbe& probe, const std::string& address,
   if (!release || !release->native) return report;
   report.version = release->version;
   const std::vector<FileEntry>& files = release->native->files;
-  std::vector<ServedFile> served = look_up_files(probe, url, files, report.problems);
+  std::vector<ServedFile> served = look_up_files(probe, url, files, report);
   for (const FileEntry& entry : files) {
     ++report.files;
     report.bytes += entry.size;
@@ -219,7 +223,7 @@ VerifyReport verify_served(const HttpProbe& probe, const std::string& address,
     if (!file.present || file.ranges_ignored) continue;
     ++report.fetched;
     if (fetch.piece) {
-      check_piece(probe, file, *fetch.piece, report.problems);
+      check_piece(probe, file, *fetch.piece, report);
     } else {
       check_whole(probe, file, report.problems);
     }

@@ -18,7 +18,10 @@ struct VerifyReport {
   std::uint64_t bytes = 0;
   std::size_t unlisted = 0;           // files under native/ that the manifest does not list
   std::size_t fetched = 0;            // served: pieces and whole files fetched and hashed
-  std::vector<std::string> problems;  // one line each; none when the folder is good
+  std::vector<std::string> problems;  // faults that stop players, one line each
+  // What players get all the same, later or slower than they could (cache headers, byte
+  // ranges); one line each. Only a served release has any.
+  std::vector<std::string> advice;
 };
 
 // Why players with this key would refuse the envelope, or nothing when they would take it;

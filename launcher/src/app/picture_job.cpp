@@ -1,15 +1,14 @@
 #include "app/picture_job.h"
 
-#include "picture/picture_decode.h"
+#include "feed/news_picture.h"
 
 namespace quarnel {
 namespace {
 
 std::optional<RgbaImage> fetch_picture(const std::string& address, Transport& transport) {
-  const auto body = transport.fetch_limited(address, kPictureFetchSeconds, kMaxPictureBytes);
-  // The transport stops at the limit; a body over it is refused here all the same.
-  if (!body || body->size() > kMaxPictureBytes) return std::nullopt;
-  return decode_picture(*body);
+  auto picture = fetch_news_picture(address, transport);
+  if (!picture) return std::nullopt;
+  return std::move(picture).value();
 }
 
 }  // namespace

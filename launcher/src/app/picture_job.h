@@ -8,13 +8,11 @@
 
 #include "common/channel.h"
 #include "common/job.h"
+#include "feed/news_picture.h"
 #include "net/transport.h"
 #include "picture/rgba_image.h"
 
 namespace quarnel {
-
-inline constexpr std::uint32_t kPictureFetchSeconds = 10;
-inline constexpr std::uint64_t kMaxPictureBytes = 409600;
 
 // One picture of a news entry: its address and its pixels, or nothing when it could not be
 // fetched or decoded.

@@ -1,6 +1,5 @@
 #include "config/launcher_config.h"
 
-#include "build_settings.h"
 #include "common/json.h"
 #include "common/text.h"
 
@@ -140,22 +139,6 @@ Result<LauncherConfig, UpdateError> parse_config(std::string_view text,
     config.unity_game = found->get<std::string>();
   }
   return config;
-}
-
-std::string default_config_text() {
-  const std::string origin = build::kPublisherOrigin;
-  return "{\r\n"
-         " \"feed\": \"" +
-         origin +
-         "/vormi_launcher_feed.php\",\r\n"
-         " \"game\": \"Vormi.exe\",\r\n"
-         " \"manifest\": \"" +
-         origin +
-         "/updates/live/manifest.json\",\r\n"
-         " \"public_key\": \"" +
-         ascii_lower(build::kPublicKeyHex) +
-         "\"\r\n"
-         "}\r\n";
 }
 
 }  // namespace quarnel

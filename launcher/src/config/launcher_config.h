@@ -38,7 +38,9 @@ inline constexpr std::string_view kNoUnityAddress = "no Unity client address (un
 Result<LauncherConfig, UpdateError> parse_config(std::string_view text,
                                                  const std::filesystem::path& folder);
 
-// The document the setup wizard writes, made from the built-in publisher settings.
+// The document the setup wizard writes: the studio's template when the build was given one
+// (QUARNEL_SETUP_CONFIG, checked when the build was configured), else the four built-in keys made
+// from the publisher settings.
 std::string default_config_text();
 
 // Manifest, feed and Unity addresses: https, or plain http to the local machine.

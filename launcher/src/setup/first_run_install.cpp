@@ -74,7 +74,7 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
     return fail(UpdateError::disk(visible_text(display_path(folder)) +
                                   ": not a folder the game can be installed in"));
   }
-  const std::string config_text = default_config_text();
+  const std::string& config_text = request.config_text;
   if (auto config = parse_config(config_text, folder); !config) return fail(config.error());
 
   std::error_code error;

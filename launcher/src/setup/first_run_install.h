@@ -10,6 +10,7 @@
 #include "common/job.h"
 #include "common/result.h"
 #include "common/update_error.h"
+#include "config/launcher_config.h"
 
 namespace quarnel {
 
@@ -18,6 +19,7 @@ struct FirstRunRequest {
   std::string folder;             // the folder text, trimmed
   bool desktop_shortcut = true;
   bool start_menu_shortcut = true;
+  std::string config_text = default_config_text();  // written as launcher.json
 };
 
 struct FirstRunInstalled {
@@ -28,9 +30,9 @@ struct FirstRunInstalled {
 using FirstRunResult = Result<FirstRunInstalled, UpdateError>;
 
 // Turns the folder into a launcher installation: checks it, copies the running program in as
-// QuarnelLauncher.exe, writes the built-in launcher.json, makes the chosen shortcuts and
-// registers the uninstall entry. Steps already done stay done when a later one fails; the
-// shortcuts and the entry are optional and never fail the job.
+// QuarnelLauncher.exe, writes launcher.json (the build's own, default_config_text), makes the
+// chosen shortcuts and registers the uninstall entry. Steps already done stay done when a later one
+// fails; the shortcuts and the entry are optional and never fail the job.
 FirstRunResult run_first_install(const FirstRunRequest& request, const Environment& environment);
 
 // Runs run_first_install as a job of its own, which sends exactly one result. Without a thread
