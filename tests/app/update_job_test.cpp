@@ -132,7 +132,7 @@ TEST_F(UpdateJobTest, AStopRequestedBeforeTheFirstTransferEndsTheRunAsStopped) {
   ASSERT_FALSE(events.empty());
   const auto& finished = std::get<job_event::Finished>(events.back());
   ASSERT_FALSE(finished.result);
-  EXPECT_TRUE(is_stopped_update(finished.result.error()));
+  EXPECT_EQ(finished.result.error().cause, UpdateError::Cause::stopped);
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "Vormi.exe"));
 }
 

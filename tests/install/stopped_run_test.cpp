@@ -83,7 +83,7 @@ TEST(StoppedRun, AStopDuringAStalledTransferEndsTheRunPromptlyWithNoCurlLeft) {
   EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2));
   ASSERT_TRUE(result);
   ASSERT_FALSE(*result);
-  EXPECT_TRUE(is_stopped_update(result->error())) << result->error();
+  EXPECT_EQ(result->error().cause, UpdateError::Cause::stopped) << result->error();
   EXPECT_EQ(curl_children(), 0u);
   EXPECT_FALSE(std::filesystem::exists(game.path() / "Vormi.exe")) << "nothing was swapped in";
   EXPECT_EQ(requests_for(**server, stalled), 1u) << "no attempt after the stop";

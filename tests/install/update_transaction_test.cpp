@@ -283,7 +283,7 @@ TEST(RunUpdate, ASecondRunOnTheSameFolderWaitsThenGivesUp) {
       UpdateError::disk("lock the launcher folder: another launcher is updating this game folder");
   EXPECT_EQ(busy.error(), UpdateError(same_text).because(UpdateError::Cause::folder_busy));
   EXPECT_FALSE(is_folder_busy(same_text));
-  EXPECT_FALSE(is_stopped_update(UpdateError::network("the update was stopped")));
+  EXPECT_NE(UpdateError::network("the update was stopped").cause, UpdateError::Cause::stopped);
   EXPECT_FALSE(g.exists("Vormi.exe"));
   EXPECT_EQ(g.transport.count("fetch"), 0u);
 
@@ -339,7 +339,7 @@ TEST(RunUpdate, AStopEndsTheWaitForAHeldFolder) {
   g.options.stop = stop.get_token();
   const auto stopped = g.run(first_release());
   ASSERT_FALSE(stopped);
-  EXPECT_TRUE(is_stopped_update(stopped.error())) << stopped.error();
+  EXPECT_EQ(stopped.error().cause, UpdateError::Cause::stopped) << stopped.error();
   EXPECT_FALSE(is_folder_busy(stopped.error()));
 }
 
@@ -357,7 +357,7 @@ TEST(PlanUpdate, AStopEndsTheCheckBetweenFiles) {
   const auto stopped =
       plan_update(g.config, g.program, *payload, false, {cache, pieces}, stop.get_token());
   ASSERT_FALSE(stopped);
-  EXPECT_TRUE(is_stopped_update(stopped.error()));
+  EXPECT_EQ(stopped.error().cause, UpdateError::Cause::stopped);
   const auto planned = plan_update(g.config, g.program, *payload, false, {cache, pieces});
   ASSERT_TRUE(planned) << planned.error();
   // Nothing is installed yet: every game file is to be fetched.

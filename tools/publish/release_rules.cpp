@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 
+#include "common/program_file.h"
 #include "common/text.h"
 #include "manifest/native_list.h"
 #include "manifest/path_rules.h"
@@ -116,7 +117,7 @@ Result<void, std::string> check_case_collisions(const std::vector<SourceFile>& f
 std::vector<std::string> top_level_programs(const std::vector<SourceFile>& files) {
   std::vector<std::string> programs;
   for (const SourceFile& file : files) {
-    if (file.path.find('/') == std::string::npos && ends_with_ignoring_case(file.path, ".exe")) {
+    if (file.path.find('/') == std::string::npos && names_a_program(file.path)) {
       programs.push_back(file.path);
     }
   }

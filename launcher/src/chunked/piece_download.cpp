@@ -205,8 +205,8 @@ bool copy_installed(const PieceJob& job, const Piece& piece) {
   }
   job.target.start_writeback(piece.start, piece.length);
   // The installed file is deleted once the update is in place, so its pages are not needed
-  // again. Letting each piece's pages go as soon as it is copied made the copies of a 1 GiB
-  // update cost the system 0.3 s instead of 1.8 s.
+  // again; letting them go piece by piece spares the system reclaiming them all at once (see
+  // the one-byte update in bench/speed.sh).
   reader->release_cached(piece.start, piece.length);
   job.shared.taken_on_trust = true;
   job.shared.progress[piece.index] = piece.length;

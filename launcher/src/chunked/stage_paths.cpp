@@ -13,10 +13,6 @@ std::filesystem::path StagePaths::piece(std::size_t index) const {
   return piece_folder / ("c" + std::to_string(index));
 }
 
-std::filesystem::path StagePaths::piece_part(std::size_t index) const {
-  return piece_folder / ("c" + std::to_string(index) + ".part");
-}
-
 std::string file_address(std::string_view manifest_url, std::string_view sha) {
   std::string_view base = manifest_url.substr(0, manifest_url.find_first_of("?#"));
   if (const std::size_t slash = base.rfind('/'); slash != std::string_view::npos) {

@@ -15,8 +15,7 @@ struct StagePaths {
   std::filesystem::path piece_folder;  // stage/sha.chunks
 
   StagePaths(const std::filesystem::path& stage, const std::string& sha);
-  std::filesystem::path piece(std::size_t index) const;       // c<i>
-  std::filesystem::path piece_part(std::size_t index) const;  // c<i>.part
+  std::filesystem::path piece(std::size_t index) const;  // c<i>
 };
 
 // The address of a listed file: beside the manifest, under native/<first two of sha>/<sha>.

@@ -1,6 +1,7 @@
 #include "config/launcher_config.h"
 
 #include "common/json.h"
+#include "common/program_file.h"
 #include "common/text.h"
 
 namespace quarnel {
@@ -65,7 +66,7 @@ bool is_plain_file_name(std::string_view name) {
 }
 
 bool is_plain_exe_name(std::string_view name) {
-  return is_plain_file_name(name) && ends_with_ignoring_case(name, ".exe");
+  return is_plain_file_name(name) && names_a_program(name);
 }
 
 std::optional<std::string> derived_feed_address(std::string_view manifest) {

@@ -6,8 +6,4 @@ UpdateError stopped_update() {
   return UpdateError::network("the update was stopped").because(UpdateError::Cause::stopped);
 }
 
-bool is_stopped_update(const UpdateError& error) {
-  return error.cause == UpdateError::Cause::stopped;
-}
-
 }  // namespace quarnel

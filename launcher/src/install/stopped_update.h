@@ -6,6 +6,5 @@ namespace quarnel {
 
 // The failure of a run ended by a stop request; what arrived stays in the stage for the next.
 UpdateError stopped_update();
-bool is_stopped_update(const UpdateError& error);
 
 }  // namespace quarnel

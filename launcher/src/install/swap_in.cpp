@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/file_text.h"
+#include "common/program_file.h"
 #include "common/text.h"
 #include "config/data_folder.h"
 #include "install/discard_folder.h"
@@ -128,7 +129,7 @@ std::error_code move_into_place(const SwapFolders& folders, const JournalEntry& 
   fs::create_directories(target.parent_path(), error);
   if (error) return error;
   const fs::path staged = folders.stage / entry.sha;
-  if (ends_with_ignoring_case(entry.path, ".exe")) {
+  if (names_a_program(entry.path)) {
     if (const std::error_code mode_error = platform::make_executable(staged)) return mode_error;
   }
   if (copy) return copy_into_place(staged, target, options, waiting);

@@ -16,7 +16,7 @@ namespace quarnel {
 // Moves verified files from the stage folder (named by their SHA-256) to their paths in the
 // client's folder, in the given order, as one transaction: journal.json lists every move and
 // is on the disk before the first one; whatever stood at a path is set aside in the backup
-// folder; a file ending in ".exe" gets the executable mode. When a move fails every move is
+// folder; a program (names_a_program) gets the executable mode. When a move fails every move is
 // undone and the error is InstallFailed ("path: reason" of the failed move); when the undo
 // fails too it is RollbackFailed, and the journal and backup folder stay for the next run's
 // recover_interrupted. A journal that cannot be written is its Disk error, and so is a backup

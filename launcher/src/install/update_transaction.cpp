@@ -6,6 +6,7 @@
 #include "chunked/small_file_batch.h"
 #include "chunked/stage_paths.h"
 #include "common/file_text.h"
+#include "common/program_file.h"
 #include "common/text.h"
 #include "config/data_folder.h"
 #include "install/discard_folder.h"
@@ -29,8 +30,8 @@ namespace {
 // by its lower-cased path.
 void sort_for_swap(std::vector<FileEntry>& files) {
   std::stable_sort(files.begin(), files.end(), [](const FileEntry& a, const FileEntry& b) {
-    const bool a_exe = ends_with_ignoring_case(a.path, ".exe");
-    const bool b_exe = ends_with_ignoring_case(b.path, ".exe");
+    const bool a_exe = names_a_program(a.path);
+    const bool b_exe = names_a_program(b.path);
     if (a_exe != b_exe) return !a_exe;
     return ascii_lower(a.path) < ascii_lower(b.path);
   });

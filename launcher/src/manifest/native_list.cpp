@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "common/program_file.h"
 #include "common/text.h"
 #include "common/visible_text.h"
 #include "manifest/json_member.h"
@@ -88,7 +89,7 @@ Result<void, std::string> check_no_file_is_a_folder(const LowerPaths& lower_path
 }
 
 bool names_listed_exe(std::string_view name, const LowerPaths& lower_paths) {
-  return check_file_name(name).has_value() && ends_with_ignoring_case(name, ".exe") &&
+  return check_file_name(name).has_value() && names_a_program(name) &&
          lower_paths.contains(ascii_lower(name));
 }
 

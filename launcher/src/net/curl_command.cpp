@@ -161,23 +161,60 @@ Result<std::string, std::string> config_value(std::string_view text) {
   return quoted + "\"";
 }
 
+bool is_number(std::string_view text) {
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The name an option of the transfers' arguments has in a configuration file.
+std::string config_name(std::string_view option) {
+  if (option == "-w") return "write-out";
+  if (option == "-H") return "header";
+  return std::string(option.substr(2));
+}
+
+bool takes_no_value(std::string_view option) {
+  return option == "--fail" || option == "--silent" || option == "--show-error" ||
+         option == "--location";
+}
+
+// One transfer's arguments as lines of a configuration file: its address first, then every
+// option under its long name, in order. The file is built from the same arguments as a transfer
+// on the command line, so the two never differ.
+Result<std::string, std::string> config_lines(const std::vector<std::string>& arguments) {
+  std::string url;
+  std::string options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (!argument.starts_with("-")) {
+      auto quoted = config_value(argument);
+      if (!quoted) return fail(quoted.error());
+      url = "url = " + *quoted + "\n";
+    } else if (takes_no_value(argument) || i + 1 == arguments.size()) {
+      options += config_name(argument) + "\n";
+    } else {
+      const std::string& value = arguments[++i];
+      auto quoted =
+          is_number(value) ? Result<std::string, std::string>(value) : config_value(value);
+      if (!quoted) return fail(quoted.error());
+      options += config_name(argument) + " = " + *quoted + "\n";
+    }
+  }
+  return url + options;
+}
+
 }  // namespace
 
 Result<std::string, std::string> batch_config(const std::vector<BatchEntry>& entries) {
   std::string text;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const BatchEntry& entry = entries[i];
-    const auto url = config_value(entry.url);
-    if (!url) return fail(url.error());
+    auto lines =
+        config_lines(stream_file_arguments(entry.url, 0, entry.max_bytes, entry.max_seconds));
+    if (!lines) return fail(lines.error());
     // "next" starts a fresh set of options, so every file carries all of its own.
     if (i > 0) text += "next\n";
-    text += "url = " + *url + "\n";
-    text +=
-        "fail\nsilent\nshow-error\nlocation\nproto = \"=http,https\"\n"
-        "proto-redir = \"=https\"\nconnect-timeout = 20\nwrite-out = \"%{http_code}\"\n"
-        "header = \"User-Agent: quarnel-launcher\"\nspeed-limit = 1024\nspeed-time = 30\n";
-    if (entry.max_bytes > 0) text += "max-filesize = " + std::to_string(entry.max_bytes) + "\n";
-    text += "max-time = " + std::to_string(entry.max_seconds) + "\n";
+    text += *lines;
   }
   return text;
 }

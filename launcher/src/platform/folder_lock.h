@@ -37,7 +37,6 @@ class FolderLock {
 
  private:
   explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
-  void release();
 
   NativeHandle handle_;
 };

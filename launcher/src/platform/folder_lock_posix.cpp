@@ -68,9 +68,4 @@ bool FolderLock::still_holds(const std::filesystem::path& folder) const {
   return !same || *same;
 }
 
-void FolderLock::release() {
-  // Closing the folder lets go of the lock.
-  static_cast<void>(handle_.close());
-}
-
 }  // namespace quarnel::platform

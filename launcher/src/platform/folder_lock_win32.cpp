@@ -42,9 +42,4 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
 // The open lock file keeps its folder from being deleted, so the folder is always the one held.
 bool FolderLock::still_holds(const std::filesystem::path&) const { return true; }
 
-void FolderLock::release() {
-  // Closing the handle lets go of the lock; the file itself stays for the next holder.
-  static_cast<void>(handle_.close());
-}
-
 }  // namespace quarnel::platform

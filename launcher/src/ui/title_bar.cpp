@@ -5,6 +5,7 @@
 #include <string>
 
 #include "text/interface_texts.h"
+#include "text/window_patterns.h"
 #include "ui/language_switch.h"
 #include "window/kit_painters.h"
 #include "window/kit_pieces.h"
@@ -31,7 +32,7 @@ void draw_icon_and_texts(const MainFrame& frame) {
   const ImVec2 title = text_size(canvas, kTitle, FontFamily::title, 16);
   draw_text(canvas, {kTitleLeft, 34 - title.y / 2}, kTitle, FontFamily::title, 16,
             palette::text_light);
-  const std::string version = "v" + std::string(frame.view.launcher_version);
+  const std::string version = version_label(frame.view.launcher_version);
   const ImVec2 extent = text_size(canvas, version, FontFamily::proportional, 14);
   draw_text(canvas, {kTitleLeft + title.x + 14, 35 - extent.y / 2}, version,
             FontFamily::proportional, 14, palette::text_muted);

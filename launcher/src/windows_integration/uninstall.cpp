@@ -60,6 +60,9 @@ void remove_owned_files(const std::filesystem::path& folder, std::vector<std::st
   }
 }
 
+// "vormi_update" and "launcher.json.bak" are never written by this launcher: they are the update
+// folder and the configuration backup an installation made before it may still hold, and they
+// are the launcher's, not the player's, so they go too.
 void remove_launcher_folders(const std::filesystem::path& folder,
                              std::vector<std::string>& removed) {
   for (const std::string_view name : {kDataFolderName, std::string_view("vormi_update")}) {
