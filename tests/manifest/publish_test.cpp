@@ -70,9 +70,10 @@ TEST_F(PublishTest, FlatReleasePassesTheLaunchersCheckAndStoresEveryFileAndPiece
   ClientTarget main;
   main.manifest = "https://updates.example/main/manifest.json";
   main.public_key = public_key_;
-  const auto manifest = fetch_manifest(
+  const auto fetched = fetch_manifest(
       main, [&](const std::string& url) { return transport.fetch(url); }, 5);
-  ASSERT_TRUE(manifest) << manifest.error().text;
+  ASSERT_TRUE(fetched) << fetched.error().text;
+  const SignedManifest* manifest = &fetched->manifest;
   EXPECT_EQ(manifest->version, 12u);
   ASSERT_TRUE(manifest->native);
   const NativePayload& list = *manifest->native;

@@ -30,7 +30,7 @@ class FirstRunInstallTest : public ::testing::Test {
   }
 
   FirstRunRequest request(const fs::path& folder, bool shortcuts = true) const {
-    return {program, folder.string(), shortcuts, shortcuts};
+    return {program, folder.string(), shortcuts, shortcuts, std::nullopt};
   }
 
   RegistrySandbox registry;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@ struct FirstRunRequest {
   std::string folder;             // the folder text, trimmed
   bool desktop_shortcut = true;
   bool start_menu_shortcut = true;
+  // The key the release was found signed with, when the size check had to follow handovers
+  // from the built-in key to it; the installation then starts from that key.
+  std::optional<std::array<std::uint8_t, 32>> signer;
 };
 
 struct FirstRunInstalled {
@@ -29,8 +35,9 @@ using FirstRunResult = Result<FirstRunInstalled, UpdateError>;
 
 // Turns the folder into a launcher installation: checks it, copies the running program in as
 // QuarnelLauncher.exe, writes the built-in launcher.json, makes the chosen shortcuts and
-// registers the uninstall entry. Steps already done stay done when a later one fails; the
-// shortcuts and the entry are optional and never fail the job.
+// registers the uninstall entry. A signer other than the built-in key is recorded as the key the
+// installation trusts. Steps already done stay done when a later one fails; the shortcuts, the
+// entry and the recorded key are optional and never fail the job.
 FirstRunResult run_first_install(const FirstRunRequest& request, const Environment& environment);
 
 // Runs run_first_install as a job of its own, which sends exactly one result. Without a thread
