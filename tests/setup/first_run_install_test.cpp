@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
+#include "config/data_folder.h"
 #include "config/launcher_config.h"
 #include "fakes/no_thread.h"
+#include "install/trusted_key.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
 #include "result_matchers.h"
@@ -64,6 +66,26 @@ TEST_F(FirstRunInstallTest, InstallsTheLauncherItsConfigurationShortcutsAndEntry
   EXPECT_EQ(platform::read_user_text(environment, kUninstallKey, "DisplayVersion"),
             build::kLauncherVersion);
   EXPECT_EQ(platform::read_user_text(environment, kProductKey, "InstallDir"), folder.string());
+}
+
+TEST_F(FirstRunInstallTest, TheKeyTheSizeCheckEndedOnIsRecordedOnlyWhenItMovedOn) {
+  const auto config = parse_config(default_config_text(), root.path());
+  ASSERT_TRUE(config);
+  const Ed25519PublicKey built_in = config->public_key;
+  Ed25519PublicKey handed_over = built_in;
+  handed_over[0] ^= 1;
+
+  FirstRunRequest same = request(root.path() / "same", false);
+  same.signer = built_in;
+  ASSERT_THAT(run_first_install(same, environment), IsOk());
+  EXPECT_FALSE(fs::exists(DataFolder(root.path() / "same").trusted_key()));
+
+  FirstRunRequest moved = request(root.path() / "moved", false);
+  moved.signer = handed_over;
+  ASSERT_THAT(run_first_install(moved, environment), IsOk());
+  // launcher.json stays the built-in one; the installation starts from the key it was given.
+  EXPECT_EQ(root.read("moved/launcher.json"), default_config_text());
+  EXPECT_EQ(read_trusted_key(DataFolder(root.path() / "moved"), built_in), handed_over);
 }
 
 TEST_F(FirstRunInstallTest, ReinstallingReplacesTheLauncherAndConfigurationAndKeepsTheRest) {
