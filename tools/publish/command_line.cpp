@@ -35,6 +35,7 @@ const std::map<std::string, CommandSpec>& command_specs() {
          {"--dry-run", Takes::nothing},
          {"--force", Takes::nothing},
          {"--rotate-key", Takes::nothing},
+         {"--old-key", Takes::value},
          {"--live", Takes::value}},
         {}}},
       {"verify", {{{"--public-key", Takes::value}, {"--sample", Takes::value}}, {"DIR or URL"}}},
@@ -178,6 +179,13 @@ Result<Command, std::string> parse_release(const Arguments& given) {
   release.dry_run = given.options.contains("--dry-run");
   release.force = given.options.contains("--force");
   release.rotate_key = given.options.contains("--rotate-key");
+  if (const auto old_key = optional_value(given, "--old-key")) {
+    if (!release.rotate_key) {
+      return fail(
+          std::string("--old-key hands the old key over to --key, so it goes with --rotate-key"));
+    }
+    release.old_key = *old_key;
+  }
   if (const auto live = optional_value(given, "--live")) release.live = *live;
   return Command(std::move(release));
 }
@@ -330,7 +338,8 @@ Usage:
   quarnel-publish pubkey --key KEYFILE
   quarnel-publish release --key KEYFILE --src DIR --out DIR --version N --package N
                           --game NAME [--launcher NAME] [--layout tree] [--chunk BYTES] [--dev]
-                          [--live DIR] [--rotate-key] [--dry-run] [--force]
+                          [--live DIR] [--rotate-key [--old-key KEYFILE]] [--dry-run]
+                          [--force]
   quarnel-publish promote STAGING LIVE [--rotate-key] [--force]
   quarnel-publish verify DIR|URL --public-key HEX [--sample N]
   quarnel-publish config --manifest URL (--public-key HEX|FILE | --key KEYFILE) --game NAME
@@ -376,6 +385,9 @@ release
   --rotate-key     sign with another key than the one that signed DIR/manifest.json (or the
                    --live folder's); without it such a release is refused, since installed
                    launchers that hold the old key would refuse it
+  --old-key KEYFILE  with --rotate-key: the private key that signed the folder until now. A
+                   statement that it hands over to --key, signed by both, goes to
+                   DIR/keys/OLDKEY.json, and installed launchers follow it to the new key
 
   Rules: the flat layout takes at most 64 files named with letters, digits, "-", "." and "_"
   (1 to 64 characters, first a letter or digit) ending in .exe, .dll or .pack; the tree takes

@@ -65,6 +65,11 @@ int report_verify(const std::string& target, const VerifyReport& report) {
   } else {
     std::cout << "the signature and every file check out\n";
   }
+  if (report.handed_over > 0) {
+    std::cout << report.handed_over
+              << " earlier key(s) hand over to the signer: launchers that hold one of them follow "
+                 "the handovers in keys/\n";
+  }
   if (report.unlisted > 0) {
     std::cout << report.unlisted
               << " file(s) under native/ belong to no file of this release (prune removes "

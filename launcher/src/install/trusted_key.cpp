@@ -16,11 +16,7 @@ constexpr std::uintmax_t kMaxFileBytes = 4096;
 std::optional<Ed25519PublicKey> key_member(const Json& root, const char* name) {
   const auto found = root.find(name);
   if (found == root.end() || !found->is_string()) return std::nullopt;
-  const auto bytes = decode_hex(found->get_ref<const std::string&>());
-  if (!bytes || bytes->size() != Ed25519PublicKey{}.size()) return std::nullopt;
-  Ed25519PublicKey key{};
-  std::copy(bytes->begin(), bytes->end(), key.begin());
-  return key;
+  return public_key_from_hex(found->get_ref<const std::string&>());
 }
 
 std::string hex(const Ed25519PublicKey& key) { return encode_hex(key.data(), key.size()); }
