@@ -35,23 +35,11 @@ class KeyRotationEndToEnd : public ::testing::Test {
   RunResult release(unsigned version, const std::string& data,
                     const std::vector<std::string>& extra, std::size_t key = 0) {
     const auto source = world.make_source("v" + std::to_string(version), {{"data.pack", data}});
-    std::vector<std::string> args = {"release",
-                                     "--key",
-                                     keys_[key].string(),
-                                     "--src",
-                                     source.string(),
-                                     "--out",
-                                     (world.root.path() / "updates" / "live").string(),
-                                     "--version",
-                                     std::to_string(version),
-                                     "--package",
-                                     std::to_string(version),
-                                     "--game",
-                                     "Vormi.exe"};
-    args.insert(args.end(), extra.begin(), extra.end());
-    RunResult published = run(built("tools/quarnel-publish"), args);
-    EXPECT_EQ(published.exit_code, 0) << published.err;
-    return published;
+    std::vector<std::string> options = {"--version", std::to_string(version),
+                                        "--package", std::to_string(version),
+                                        "--game",    "Vormi.exe"};
+    options.insert(options.end(), extra.begin(), extra.end());
+    return world.publish(source, "live", options, keys_[key]);
   }
 
   RunResult rotate(unsigned version, const std::string& data, std::size_t from, std::size_t to) {
