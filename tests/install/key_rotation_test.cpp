@@ -123,6 +123,32 @@ TEST(KeyRotation, AFailedUpdateUnderTheNewKeyRecordsNothing) {
   EXPECT_EQ(g.folder.read("Vormi.exe"), "game v3");
 }
 
+TEST(KeyRotation, BothClientsOfAGameFolderShareTheKeyItMovedTo) {
+  RotatedGame g;
+  const std::string unity_manifest = "http://127.0.0.1:9/updates/unity/manifest.json";
+  ClientTarget unity = g.client;
+  unity.client = ClientKind::unity;
+  unity.folder = g.folder.path() / "unity";
+  unity.manifest = unity_manifest;
+  unity.layout = FileLayout::tree;
+  TestRelease unity_release = release(1, "unity v1");
+  unity_release.layout = FileLayout::tree;
+  const auto run_unity = [&] {
+    unity_release.publish(g.transport, unity_manifest, kNewSeed);
+    return run_update(unity, g.program, UpdateOptions{}, g.transport, {});
+  };
+
+  // The Unity folder was published under the new key only, with no handover of its own.
+  EXPECT_FALSE(run_unity());
+  // The main client follows its handover; the Unity client then starts from the new key too.
+  testing::serve_handover(g.transport, kManifest, kOldSeed, kNewSeed);
+  ASSERT_TRUE(g.run(release(4, "game v4"), kNewSeed));
+  const auto unity_run = run_unity();
+  ASSERT_TRUE(unity_run) << unity_run.error();
+  EXPECT_EQ(g.folder.read("unity/Vormi.exe"), "unity v1");
+  EXPECT_FALSE(std::filesystem::exists(DataFolder(unity.folder).trusted_key()));
+}
+
 TEST(TrustedKey, AppliesOnlyToTheConfiguredKeyItWasReachedFrom) {
   TempFolder folder;
   const DataFolder data(folder.path());

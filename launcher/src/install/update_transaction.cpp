@@ -47,6 +47,7 @@ class Run {
         transport_(transport),
         progress_(progress),
         data_(client.folder),
+        trust_(installation_folder(client)),
         stage_(data_.stage()) {}
 
   Result<UpdateOutcome, UpdateError> execute();
@@ -84,6 +85,8 @@ class Run {
   Transport& transport_;
   const ProgressReceiver& progress_;
   const DataFolder data_;
+  // Both clients of a game folder check their releases with the key kept there.
+  const DataFolder trust_;
   const std::filesystem::path stage_;
   std::optional<platform::FolderLock> lock_;  // held until the run ends
   // The key the run checked the manifest from, and the key that signed it.
@@ -175,7 +178,9 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   // Only once the release is in place does the installation move to the key that signed it:
   // a run cut short before this line follows the same handovers again next time.
   if (result && signer_ != trusted_) {
-    ignore_error(write_trusted_key(data_, client_.public_key, signer_));
+    std::error_code error;
+    std::filesystem::create_directories(trust_.path(), error);
+    if (!error) ignore_error(write_trusted_key(trust_, client_.public_key, signer_));
   }
   // A file operation that failed because the player (or a cleaner) deleted the data folder under
   // the run says so, instead of sending them to look at the free space.
@@ -188,7 +193,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
 Result<UpdateOutcome, UpdateError> Run::update() {
   send_status(RunStatus::CheckingUpdates);
-  trusted_ = read_trusted_key(data_, client_.public_key);
+  trusted_ = read_trusted_key(trust_, client_.public_key);
   ClientTarget checked = client_;
   checked.public_key = trusted_;
   const auto verified = fetch_manifest(
