@@ -170,6 +170,25 @@ TEST_F(PublishChannelsTest, ARotationWithoutTheOldKeySaysThatInstalledPlayersAre
   EXPECT_NE(checked.errors.find("no key handover from it"), std::string::npos) << checked.errors;
 }
 
+TEST_F(PublishChannelsTest, AHandoverStagedAgainstLiveIsPromotedWithTheRelease) {
+  ASSERT_EQ(publish(2, out()).exit_code, 0);
+  const auto staged = publish(
+      3, staging(), {"--live", out().string(), "--rotate-key", "--old-key", key_file().string()},
+      other_key());
+  ASSERT_EQ(staged.exit_code, 0) << staged.errors;
+  EXPECT_TRUE(fs::is_regular_file(staging() / "keys" / (public_hex_ + ".json")));
+  EXPECT_FALSE(fs::exists(out() / "keys"));
+
+  const auto promoted =
+      run(kPublisher, {"promote", staging().string(), out().string(), "--rotate-key"});
+  ASSERT_EQ(promoted.exit_code, 0) << promoted.errors;
+  EXPECT_NE(promoted.output.find("copied keys/" + public_hex_ + ".json"), std::string::npos)
+      << promoted.output;
+  EXPECT_NE(promoted.output.find("follow 1 handover(s)"), std::string::npos) << promoted.output;
+  const auto checked = run(kPublisher, {"verify", out().string(), "--public-key", public_hex_});
+  EXPECT_EQ(checked.exit_code, 0) << checked.errors;
+}
+
 TEST_F(PublishChannelsTest, StagingIsCheckedAgainstLiveAndPromotedFilesFirstManifestLast) {
   ASSERT_EQ(publish(2, out()).exit_code, 0);
   const std::string live_before = manifest_text();

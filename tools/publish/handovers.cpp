@@ -127,14 +127,14 @@ std::string rotation_text(const Ed25519PublicKey& before, const Ed25519PublicKey
            std::to_string(followed->links) + " handover(s) in " + std::string(kHandoverFolder) +
            "/ to " + short_key(signer) + " at their next update, install this release, and " +
            "trust only " + short_key(signer) + " from then on. Upload " +
-           std::string(kHandoverFolder) + "/ together with native/, before manifest.json.\n";
+           std::string(kHandoverFolder) + "/ together with native/, before manifest.json.";
   }
   return "key rotation without a handover (" + followed.error().reason +
          "): installed launchers that trust " + short_key(before) +
          " refuse this release with \"The update signature does not match. Nothing was "
          "installed.\" and stay on their version until the player installs again. Pass "
          "--old-key with the private key of " +
-         short_key(before) + " to hand it over to " + short_key(signer) + ".\n";
+         short_key(before) + " to hand it over to " + short_key(signer) + ".";
 }
 
 }  // namespace quarnel::publish

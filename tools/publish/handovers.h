@@ -39,8 +39,8 @@ Result<std::vector<std::string>, std::string> copy_handovers(
 // The statements of a published folder, as a launcher fetches them beside the manifest.
 HandoverFetch folder_handovers(const std::filesystem::path& folder);
 
-// For people: what a release signed by `signer` does to installed launchers that hold `before`,
-// given the statements of the folder it is served from.
+// For people, one line without its end: what a release signed by `signer` does to installed
+// launchers that hold `before`, given the statements of the folder it is served from.
 std::string rotation_text(const Ed25519PublicKey& before, const Ed25519PublicKey& signer,
                           const std::string& manifest_text, FileLayout layout,
                           const HandoverFetch& statements);

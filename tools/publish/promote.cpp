@@ -100,13 +100,13 @@ Result<std::string, std::string> promote_release(const PromoteCommand& promote) 
   summary += live.value() ? ", version " + std::to_string(live.value()->version) + " before)\n"
                           : ", the first release there)\n";
   for (const std::string& name : handovers.value()) summary += "copied " + name + "\n";
+  summary += changes_text(compare_releases(
+      live.value() ? live.value()->native.files : std::vector<FileEntry>{}, next.native.files));
   if (const auto held = signer_key(live.value()); held && *held != staged->key) {
-    summary += rotation_text(*held, staged->key, staged->manifest.text, next.layout,
-                             folder_handovers(promote.live));
+    summary += "\n" + rotation_text(*held, staged->key, staged->manifest.text, next.layout,
+                                    folder_handovers(promote.live));
   }
-  return summary + changes_text(compare_releases(
-                       live.value() ? live.value()->native.files : std::vector<FileEntry>{},
-                       next.native.files));
+  return summary;
 }
 
 }  // namespace quarnel::publish

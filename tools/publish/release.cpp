@@ -196,7 +196,9 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
       return fail(written.error());
     }
   }
-  return summary(release, current.value(), next.value()) + rotation;
+  std::string text = summary(release, current.value(), next.value());
+  if (!rotation.empty()) text += "\n" + rotation;
+  return text;
 }
 
 }  // namespace quarnel::publish
