@@ -25,8 +25,11 @@ std::string hex(const Ed25519PublicKey& key) { return encode_hex(key.data(), key
 
 Ed25519PublicKey read_trusted_key(const DataFolder& data, const Ed25519PublicKey& configured) {
   const auto text = read_file_text(data.trusted_key(), kMaxFileBytes);
-  if (!text) return configured;
-  const auto root = parse_json(*text);
+  return text ? parse_trusted_key(*text, configured) : configured;
+}
+
+Ed25519PublicKey parse_trusted_key(std::string_view text, const Ed25519PublicKey& configured) {
+  const auto root = parse_json(text);
   if (!root || !root->is_object()) return configured;
   const auto reached_from = key_member(*root, "configured");
   const auto trusted = key_member(*root, "key");

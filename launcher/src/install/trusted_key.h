@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "common/result.h"
 #include "common/update_error.h"
@@ -15,6 +16,7 @@ namespace quarnel {
 
 // The key to check releases with: the stored one when it was reached from `configured`,
 // otherwise `configured`. A missing or damaged file counts as none.
+Ed25519PublicKey parse_trusted_key(std::string_view text, const Ed25519PublicKey& configured);
 Ed25519PublicKey read_trusted_key(const DataFolder& data, const Ed25519PublicKey& configured);
 
 // {"configured":HEX,"key":HEX}
