@@ -94,7 +94,7 @@ class SetupAppTest : public ::testing::Test {
     frame(actions);
   }
   void size_done(std::optional<std::uint64_t> total = 1000,
-                 const std::array<std::uint8_t, 32>& signer = {}) {
+                 std::optional<std::array<std::uint8_t, 32>> signer = std::nullopt) {
     jobs.size_channel->send(SizeDone{total, signer});
     frame();
   }

@@ -50,8 +50,9 @@ TEST_F(SizeCheckTest, FollowsAHandoverFromTheBuiltInKeyAndReportsWhereItEnded) {
   const SizeResult result = check();
   ASSERT_TRUE(std::holds_alternative<SizeDone>(result));
   EXPECT_EQ(std::get<SizeDone>(result).total, 10u);
-  EXPECT_EQ(encode_hex(std::get<SizeDone>(result).signer.data(), 32),
-            testing::public_key_hex(new_seed));
+  const auto signer = std::get<SizeDone>(result).signer;
+  ASSERT_TRUE(signer);
+  EXPECT_EQ(encode_hex(signer->data(), signer->size()), testing::public_key_hex(new_seed));
 }
 
 TEST_F(SizeCheckTest, AManifestWithoutANativeListHasNoTotal) {

@@ -34,7 +34,7 @@ struct SizePending {};
 struct SizeDone {
   std::optional<std::uint64_t> total;  // absent when the manifest has no native file list
   // The key that signed the release: the built-in one, or where its handovers led.
-  std::array<std::uint8_t, 32> signer{};
+  std::optional<std::array<std::uint8_t, 32>> signer = std::nullopt;
 };
 using SizeResult = std::variant<SizePending, SizeDone, UpdateError>;
 
