@@ -334,7 +334,8 @@ TEST_F(PublishTest, HelpDocumentsEveryOption) {
                              "134217728",    "8388608",       "2147483648",
                              "promote",      "feed check",    "--rotate-key",
                              "--live",       "--sample",      "--keep",
-                             "--links",      "--baseline",    "docs/publishing.md"}) {
+                             "--links",      "--baseline",    "docs/publishing.md",
+                             "--old-key"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   const auto wrong = run(kPublisher, {"relase"});

@@ -402,9 +402,10 @@ promote
   LIVE             the folder players update from
   --rotate-key     as for release: accept a release signed by another key than LIVE's
   --force          as for release: accept a version at or below the one LIVE holds
-  Checks the staged release whole and against LIVE (version and key), copies its files into
-  LIVE/native, then writes LIVE/manifest.json last, and verifies LIVE. Files of earlier
-  releases stay, so players still downloading one can finish.
+  Checks the staged release whole and against LIVE (version and key), copies its key
+  handovers into LIVE/keys and its files into LIVE/native, then writes LIVE/manifest.json
+  last, and verifies LIVE. Files of earlier releases stay, so players still downloading one
+  can finish.
 
 verify
   DIR              a published folder (the --out of release), before or after upload
@@ -412,10 +413,12 @@ verify
                    of its manifest.json): checked as a player's launcher fetches it, with curl
   --public-key HEX the public key launcher.json carries
   --sample N       for a URL: fetch N pieces spread over the release instead of all of them
-  Checks the signature and that every listed file and piece is there with its SHA-256. For a
-  URL also: every file answers a HEAD request with its size, pieces come back as the byte
-  ranges asked for (206), manifest.json is served with Cache-Control: no-cache and not from a
-  stale cache, and native/ with a long cache. Exit code 0 when all is well; 1 with one line
+  Checks the signature and that every listed file and piece is there with its SHA-256; a
+  manifest signed by another key is followed through the key handovers in keys/, as launchers
+  do, from HEX and from every key keys/index.json names. For a URL also: every file answers a
+  HEAD request with its size, pieces come back as the byte ranges asked for (206),
+  manifest.json is served with Cache-Control: no-cache and not from a stale cache, and native/
+  with a long cache. Exit code 0 when all is well; 1 with one line
   per problem otherwise.
 
 config
