@@ -93,8 +93,9 @@ class SetupAppTest : public ::testing::Test {
     actions.folder_text = std::move(text);
     frame(actions);
   }
-  void size_done(std::optional<std::uint64_t> total = 1000) {
-    jobs.size_channel->send(SizeDone{total});
+  void size_done(std::optional<std::uint64_t> total = 1000,
+                 std::optional<std::array<std::uint8_t, 32>> signer = std::nullopt) {
+    jobs.size_channel->send(SizeDone{total, signer});
     frame();
   }
   void press_install() {
@@ -258,7 +259,9 @@ TEST_F(SetupAppTest, PickedFolderFollowsThePickerRule) {
 
 TEST_F(SetupAppTest, WhileBusyTheBoxesFlipButTheJobKeepsWhatItWasGiven) {
   open();
-  size_done();
+  std::array<std::uint8_t, 32> handed_over{};
+  handed_over.fill(7);
+  size_done(1000, handed_over);
   type(" " + new_folder() + " ");
   SetupActions untick_desktop;
   untick_desktop.toggle_desktop_shortcut = true;
@@ -269,6 +272,7 @@ TEST_F(SetupAppTest, WhileBusyTheBoxesFlipButTheJobKeepsWhatItWasGiven) {
   EXPECT_EQ(jobs.installs[0].folder, new_folder());
   EXPECT_FALSE(jobs.installs[0].desktop_shortcut);
   EXPECT_TRUE(jobs.installs[0].start_menu_shortcut);
+  EXPECT_EQ(jobs.installs[0].signer, handed_over);  // the key the size check ended on
 
   SetupActions while_busy;
   while_busy.toggle_desktop_shortcut = true;

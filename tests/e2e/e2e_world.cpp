@@ -37,14 +37,20 @@ World::World() {
   std::filesystem::copy_file(built("launcher/quarnel-launcher"), launcher);
 }
 
-void World::publish(const std::filesystem::path& source, const std::string& channel,
-                    const std::vector<std::string>& options) {
-  std::vector<std::string> args{
-      "release",       "--key", (work.path() / "key.pem").string(),          "--src",
-      source.string(), "--out", (root.path() / "updates" / channel).string()};
+RunResult World::publish(const std::filesystem::path& source, const std::string& channel,
+                         const std::vector<std::string>& options,
+                         const std::filesystem::path& key) {
+  std::vector<std::string> args{"release",
+                                "--key",
+                                (key.empty() ? work.path() / "key.pem" : key).string(),
+                                "--src",
+                                source.string(),
+                                "--out",
+                                (root.path() / "updates" / channel).string()};
   args.insert(args.end(), options.begin(), options.end());
-  const RunResult published = run(built("tools/quarnel-publish"), args);
-  ASSERT_EQ(published.exit_code, 0) << published.err;
+  RunResult published = run(built("tools/quarnel-publish"), args);
+  EXPECT_EQ(published.exit_code, 0) << published.err;
+  return published;
 }
 
 void World::serve(const std::string& faults) {

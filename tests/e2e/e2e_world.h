@@ -29,9 +29,10 @@ class World {
  public:
   World();
 
-  // Writes a release of the files in `source` to updates/<channel>.
-  void publish(const std::filesystem::path& source, const std::string& channel,
-               const std::vector<std::string>& options);
+  // Writes a release of the files in `source` to updates/<channel>, signed with `key` (the
+  // world's own key when empty); returns what the tool said.
+  RunResult publish(const std::filesystem::path& source, const std::string& channel,
+                    const std::vector<std::string>& options, const std::filesystem::path& key = {});
   // (Re)starts the server with the given fault file text.
   void serve(const std::string& faults = "");
   void stop_server() { server_.reset(); }

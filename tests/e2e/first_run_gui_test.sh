@@ -190,4 +190,20 @@ check_installed none "$folder"
 shortcuts=$(find "$work/none" -name '*.lnk')
 [ -z "$shortcuts" ] || fail "none: shortcuts were made: $shortcuts"
 
+echo "== a player whose setup program predates a key rotation"
+# The studio moves to a new key with a handover from the built-in one: the setup window's size
+# check follows it (Install would stay dark otherwise), and the installation starts from the new key.
+"$build/tools/quarnel-publish" keygen --out "$work/key-2.pem" >"$work/new-key.txt"
+new_key=$(head -c 64 "$work/new-key.txt")
+"$build/tools/quarnel-publish" release --key "$work/key-2.pem" --src "$work/source" \
+  --out "$work/server/updates/live" --version 2 --package 102 --game Vormi.exe \
+  --rotate-key --old-key "$work/key.pem" >/dev/null
+folder=$work/rotated/home/Games/Quarnel
+first_run rotated "$folder" untick
+check_installed rotated "$folder"
+wait_for_files 120 "$folder/.quarnel_launcher/trusted_key.json" ||
+  fail "rotated: the installation keeps no key"
+grep -q "\"key\":\"$new_key\"" "$folder/.quarnel_launcher/trusted_key.json" ||
+  fail "rotated: the installation does not trust the new key: $(cat "$folder/.quarnel_launcher/trusted_key.json")"
+
 echo "first runs installed as asked"

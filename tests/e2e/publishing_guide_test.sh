@@ -97,13 +97,16 @@ after_chapter() {
       [ "$(installed_version "$player")" = 3 ] || fail "version 3 is not installed"
       ;;
     8.)
-      # The player's installation moved to the new key updates from the rotated folder.
-      cp "$studio/launcher.json" "$player/launcher.json"
-      grep -q "\"public_key\": \"$PUBLIC_KEY\"" "$player/launcher.json" ||
-        fail "launcher.json does not hold the new key"
+      # The player's launcher.json still names the old key: the launcher follows the handover,
+      # installs the release signed by the new key and trusts only that key from then on.
+      if grep -q "\"public_key\": \"$PUBLIC_KEY\"" "$player/launcher.json"; then
+        fail "the player's launcher.json already holds the new key"
+      fi
       play main
       same_files "$studio/build/1" "$player"
       [ "$(installed_version "$player")" = 4 ] || fail "version 4 is not installed"
+      grep -q "\"key\":\"$PUBLIC_KEY\"" "$player/.quarnel_launcher/trusted_key.json" ||
+        fail "the installation does not trust the new key"
       ;;
     9.)
       curl -sf "$origin/vormi_launcher_feed.php" | grep -q '"format": 1' ||
@@ -150,7 +153,7 @@ awk '
   END { if (chapter != "") print "after_chapter " chapter;
         if (blocks < 8) exit 1 }
 ' "$guide" | sed "s#$guide_origin#$origin#g" >"$steps" || fail "the guide's runnable blocks are missing"
-for command in "quarnel-publish prune" "--rotate-key" "quarnel-publish promote" \
+for command in "quarnel-publish prune" "--rotate-key --old-key" "quarnel-publish promote" \
   "quarnel-publish feed check" "quarnel-publish verify http"; do
   grep -q -- "$command" "$steps" || fail "the guide does not run $command"
 done

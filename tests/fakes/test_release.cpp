@@ -7,6 +7,8 @@
 
 #include "chunked/stage_paths.h"
 #include "common/text.h"
+#include "manifest/key_handover.h"
+#include "manifest/manifest_address.h"
 #include "selfupdate/hash/sha256_file.h"
 
 namespace quarnel::testing {
@@ -58,6 +60,34 @@ std::string sign_hex(const std::string& seed_hex, std::string_view message) {
   return encode_hex(signature, length);
 }
 
+std::string handover_statement(const std::string& from_seed, const std::string& to_seed,
+                               const std::string& from_signer, const std::string& to_signer) {
+  KeyHandover handover;
+  const auto from = decode_hex(public_key_hex(from_seed));
+  const auto to = decode_hex(public_key_hex(to_seed));
+  std::copy(from->begin(), from->end(), handover.from.begin());
+  std::copy(to->begin(), to->end(), handover.to.begin());
+  const std::string message = handover_message(handover.from, handover.to);
+  const auto from_signature = decode_hex(sign_hex(from_signer, message));
+  const auto to_signature = decode_hex(sign_hex(to_signer, message));
+  std::copy(from_signature->begin(), from_signature->end(), handover.from_signature.begin());
+  std::copy(to_signature->begin(), to_signature->end(), handover.to_signature.begin());
+  return handover_text(handover);
+}
+
+std::string handover_statement(const std::string& from_seed, const std::string& to_seed) {
+  return handover_statement(from_seed, to_seed, from_seed, to_seed);
+}
+
+void serve_handover(FakeTransport& transport, const std::string& manifest_url,
+                    const std::string& from_seed, const std::string& to_seed) {
+  const auto from = decode_hex(public_key_hex(from_seed));
+  Ed25519PublicKey key{};
+  std::copy(from->begin(), from->end(), key.begin());
+  transport.serve(address_beside_manifest(manifest_url, handover_path(key)),
+                  handover_statement(from_seed, to_seed));
+}
+
 Json TestRelease::payload() const {
   Json root = {{"format", 1}, {"product", "quarnel-of-vormi"}, {"version", version}};
   if (!has_native) return root;
@@ -81,8 +111,9 @@ std::string TestRelease::manifest_text(const std::string& seed_hex) const {
   return envelope.dump();
 }
 
-void TestRelease::publish(FakeTransport& transport, const std::string& manifest_url) const {
-  transport.serve(manifest_url, manifest_text());
+void TestRelease::publish(FakeTransport& transport, const std::string& manifest_url,
+                          const std::string& seed_hex) const {
+  transport.serve(manifest_url, manifest_text(seed_hex));
   for (const ReleaseFile& file : files) {
     transport.serve(file_address(manifest_url, sha256_hex(file.content)), file.content);
   }

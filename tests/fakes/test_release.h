@@ -36,8 +36,10 @@ struct TestRelease {
   Json payload() const;
   // The envelope signed with the key made from `seed_hex` (32 bytes of hexadecimal).
   std::string manifest_text(const std::string& seed_hex = kSeed) const;
-  // Serves the manifest (whatever "t=" query it is fetched with) and every file.
-  void publish(FakeTransport& transport, const std::string& manifest_url) const;
+  // Serves the manifest (whatever "t=" query it is fetched with), signed with the key made from
+  // `seed_hex`, and every file.
+  void publish(FakeTransport& transport, const std::string& manifest_url,
+               const std::string& seed_hex = kSeed) const;
 
   static constexpr const char* kSeed =
       "4ccd089b28ff96da9db6c346ec114e0f5b8a319f35aba624da8cf6ed4fb8a6fb";
@@ -46,5 +48,15 @@ struct TestRelease {
 // Ed25519 with a key made from a 32-byte seed.
 std::string public_key_hex(const std::string& seed_hex);
 std::string sign_hex(const std::string& seed_hex, std::string_view message);
+
+// The statement that the key of `from_seed` hands over to the key of `to_seed`, its two
+// signatures made by the keys of `from_signer` and `to_signer` (the real ones unless a test
+// forges one).
+std::string handover_statement(const std::string& from_seed, const std::string& to_seed,
+                               const std::string& from_signer, const std::string& to_signer);
+std::string handover_statement(const std::string& from_seed, const std::string& to_seed);
+// Serves that statement beside the manifest, where a launcher that trusts `from_seed` looks.
+void serve_handover(FakeTransport& transport, const std::string& manifest_url,
+                    const std::string& from_seed, const std::string& to_seed);
 
 }  // namespace quarnel::testing

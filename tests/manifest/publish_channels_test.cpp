@@ -97,6 +97,98 @@ TEST_F(PublishChannelsTest, AnotherKeyIsRefusedNamingBothKeysUnlessTheRotationIs
   EXPECT_EQ(publish(6, out()).exit_code, 1);
 }
 
+TEST_F(PublishChannelsTest, AHandoverFromTheOldKeyIsWrittenAndVerifyFollowsItFromEveryEarlierKey) {
+  const fs::path third_key = folder_.path() / "third.pem";
+  const auto third = run(kPublisher, {"keygen", "--out", third_key.string()});
+  ASSERT_EQ(third.exit_code, 0) << third.errors;
+  const std::string third_hex = third.output.substr(0, 64);
+  const auto verify = [this](const std::string& key_hex) {
+    return run(kPublisher, {"verify", out().string(), "--public-key", key_hex});
+  };
+  ASSERT_EQ(publish(3, out()).exit_code, 0);
+
+  // The old key must be the one installed launchers hold, and another key than the new one.
+  const auto not_rotating = publish(4, out(), {"--old-key", key_file().string()}, other_key());
+  EXPECT_NE(not_rotating.errors.find("goes with --rotate-key"), std::string::npos);
+  const auto same =
+      publish(4, out(), {"--rotate-key", "--old-key", other_key().string()}, other_key());
+  EXPECT_NE(same.errors.find("the same key"), std::string::npos) << same.errors;
+  const auto stranger =
+      publish(4, out(), {"--rotate-key", "--old-key", third_key.string()}, other_key());
+  EXPECT_NE(stranger.errors.find("installed launchers hold " + public_hex_), std::string::npos)
+      << stranger.errors;
+  EXPECT_EQ(live_version(), 3u);
+  EXPECT_FALSE(fs::exists(out() / "keys"));
+
+  const auto rotated =
+      publish(4, out(), {"--rotate-key", "--old-key", key_file().string()}, other_key());
+  ASSERT_EQ(rotated.exit_code, 0) << rotated.errors;
+  EXPECT_NE(rotated.output.find("follow 1 handover(s)"), std::string::npos) << rotated.output;
+  EXPECT_TRUE(fs::is_regular_file(out() / "keys" / (public_hex_ + ".json")));
+  EXPECT_NE(folder_.read("out/keys/index.json").find(public_hex_), std::string::npos);
+  for (const std::string& key : {public_hex_, other_hex_}) {
+    const auto checked = verify(key);
+    EXPECT_EQ(checked.exit_code, 0) << key << checked.errors;
+    EXPECT_NE(checked.output.find("1 earlier key(s) hand over"), std::string::npos)
+        << checked.output;
+  }
+
+  // A second rotation: players two rotations behind follow both links.
+  ASSERT_EQ(
+      publish(5, out(), {"--rotate-key", "--old-key", other_key().string()}, third_key).exit_code,
+      0);
+  const auto two_behind = verify(public_hex_);
+  EXPECT_EQ(two_behind.exit_code, 0) << two_behind.errors;
+  EXPECT_NE(two_behind.output.find("2 earlier key(s) hand over"), std::string::npos)
+      << two_behind.output;
+
+  // A broken middle link strands the players of both earlier keys, and verify names them.
+  std::string middle = folder_.read("out/keys/" + other_hex_ + ".json");
+  const std::size_t signature = middle.find("\"to_signature\":\"") + 16;
+  middle[signature] = middle[signature] == '0' ? '1' : '0';
+  folder_.write("out/keys/" + other_hex_ + ".json", middle);
+  const auto broken = verify(third_hex);
+  EXPECT_EQ(broken.exit_code, 1);
+  EXPECT_NE(broken.errors.find("players who hold " + public_hex_ + " cannot follow"),
+            std::string::npos)
+      << broken.errors;
+  EXPECT_NE(broken.errors.find("players who hold " + other_hex_ + " cannot follow"),
+            std::string::npos)
+      << broken.errors;
+}
+
+TEST_F(PublishChannelsTest, ARotationWithoutTheOldKeySaysThatInstalledPlayersAreStranded) {
+  ASSERT_EQ(publish(3, out()).exit_code, 0);
+  const auto rotated = publish(4, out(), {"--rotate-key"}, other_key());
+  ASSERT_EQ(rotated.exit_code, 0) << rotated.errors;
+  EXPECT_NE(rotated.output.find("key rotation without a handover"), std::string::npos)
+      << rotated.output;
+  EXPECT_NE(rotated.output.find("The update signature does not match. Nothing was installed."),
+            std::string::npos);
+  const auto checked = run(kPublisher, {"verify", out().string(), "--public-key", public_hex_});
+  EXPECT_EQ(checked.exit_code, 1);
+  EXPECT_NE(checked.errors.find("no key handover from it"), std::string::npos) << checked.errors;
+}
+
+TEST_F(PublishChannelsTest, AHandoverStagedAgainstLiveIsPromotedWithTheRelease) {
+  ASSERT_EQ(publish(2, out()).exit_code, 0);
+  const auto staged = publish(
+      3, staging(), {"--live", out().string(), "--rotate-key", "--old-key", key_file().string()},
+      other_key());
+  ASSERT_EQ(staged.exit_code, 0) << staged.errors;
+  EXPECT_TRUE(fs::is_regular_file(staging() / "keys" / (public_hex_ + ".json")));
+  EXPECT_FALSE(fs::exists(out() / "keys"));
+
+  const auto promoted =
+      run(kPublisher, {"promote", staging().string(), out().string(), "--rotate-key"});
+  ASSERT_EQ(promoted.exit_code, 0) << promoted.errors;
+  EXPECT_NE(promoted.output.find("copied keys/" + public_hex_ + ".json"), std::string::npos)
+      << promoted.output;
+  EXPECT_NE(promoted.output.find("follow 1 handover(s)"), std::string::npos) << promoted.output;
+  const auto checked = run(kPublisher, {"verify", out().string(), "--public-key", public_hex_});
+  EXPECT_EQ(checked.exit_code, 0) << checked.errors;
+}
+
 TEST_F(PublishChannelsTest, StagingIsCheckedAgainstLiveAndPromotedFilesFirstManifestLast) {
   ASSERT_EQ(publish(2, out()).exit_code, 0);
   const std::string live_before = manifest_text();

@@ -70,9 +70,10 @@ TEST_F(PublishTest, FlatReleasePassesTheLaunchersCheckAndStoresEveryFileAndPiece
   ClientTarget main;
   main.manifest = "https://updates.example/main/manifest.json";
   main.public_key = public_key_;
-  const auto manifest = fetch_manifest(
+  const auto fetched = fetch_manifest(
       main, [&](const std::string& url) { return transport.fetch(url); }, 5);
-  ASSERT_TRUE(manifest) << manifest.error().text;
+  ASSERT_TRUE(fetched) << fetched.error().text;
+  const SignedManifest* manifest = &fetched->manifest;
   EXPECT_EQ(manifest->version, 12u);
   ASSERT_TRUE(manifest->native);
   const NativePayload& list = *manifest->native;
@@ -333,7 +334,8 @@ TEST_F(PublishTest, HelpDocumentsEveryOption) {
                              "134217728",    "8388608",       "2147483648",
                              "promote",      "feed check",    "--rotate-key",
                              "--live",       "--sample",      "--keep",
-                             "--links",      "--baseline",    "docs/publishing.md"}) {
+                             "--links",      "--baseline",    "docs/publishing.md",
+                             "--old-key"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
   const auto wrong = run(kPublisher, {"relase"});

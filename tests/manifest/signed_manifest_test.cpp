@@ -38,7 +38,9 @@ class SignedManifestTest : public ::testing::Test {
 
   Result<SignedManifest, UpdateError> fetch_body(const std::string& body, bool unity = false) {
     transport_.serve(std::string(kAddress) + "?t=1700000000", body);
-    return fetch_manifest(client(unity), fetch_, kNow);
+    auto fetched = fetch_manifest(client(unity), fetch_, kNow);
+    if (!fetched) return fail(std::move(fetched).error());
+    return std::move(fetched).value().manifest;
   }
 
   // The error of a fetched body, or a Network error saying it was accepted.

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "build_settings.h"
+#include "config/data_folder.h"
 #include "config/launcher_config.h"
 #include "config/setup_template.h"
 #include "fakes/no_thread.h"
+#include "install/trusted_key.h"
 #include "platform/registry.h"
 #include "registry_sandbox.h"
 #include "result_matchers.h"
@@ -31,7 +33,7 @@ class FirstRunInstallTest : public ::testing::Test {
   }
 
   FirstRunRequest request(const fs::path& folder, bool shortcuts = true) const {
-    return {program, folder.string(), shortcuts, shortcuts};
+    return {program, folder.string(), shortcuts, shortcuts, default_config_text(), std::nullopt};
   }
 
   RegistrySandbox registry;
@@ -92,6 +94,26 @@ TEST_F(FirstRunInstallTest, AConfigurationTheLauncherRefusesStopsBeforeTheDisk) 
   EXPECT_EQ(result.error().kind, UpdateError::Kind::Config);
   EXPECT_EQ(result.error().text, "manifest");
   EXPECT_FALSE(fs::exists(root.path() / "Starfall"));
+}
+
+TEST_F(FirstRunInstallTest, TheKeyTheSizeCheckEndedOnIsRecordedOnlyWhenItMovedOn) {
+  const auto config = parse_config(default_config_text(), root.path());
+  ASSERT_TRUE(config);
+  const Ed25519PublicKey built_in = config->public_key;
+  Ed25519PublicKey handed_over = built_in;
+  handed_over[0] ^= 1;
+
+  FirstRunRequest same = request(root.path() / "same", false);
+  same.signer = built_in;
+  ASSERT_THAT(run_first_install(same, environment), IsOk());
+  EXPECT_FALSE(fs::exists(DataFolder(root.path() / "same").trusted_key()));
+
+  FirstRunRequest moved = request(root.path() / "moved", false);
+  moved.signer = handed_over;
+  ASSERT_THAT(run_first_install(moved, environment), IsOk());
+  // launcher.json stays the built-in one; the installation starts from the key it was given.
+  EXPECT_EQ(root.read("moved/launcher.json"), default_config_text());
+  EXPECT_EQ(read_trusted_key(DataFolder(root.path() / "moved"), built_in), handed_over);
 }
 
 TEST_F(FirstRunInstallTest, ReinstallingReplacesTheLauncherAndConfigurationAndKeepsTheRest) {

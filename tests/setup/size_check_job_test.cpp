@@ -39,6 +39,22 @@ TEST_F(SizeCheckTest, AddsUpTheSizesOfEveryListedFile) {
   EXPECT_EQ(std::get<SizeDone>(result).total, 1234u);
 }
 
+TEST_F(SizeCheckTest, FollowsAHandoverFromTheBuiltInKeyAndReportsWhereItEnded) {
+  const std::string new_seed(64, '5');
+  testing::TestRelease release;
+  release.files = {{"Vormi.exe", std::string(10, 'a')}};
+  release.publish(transport, kManifest, new_seed);
+  ASSERT_TRUE(std::holds_alternative<UpdateError>(check()));  // no handover served yet
+
+  testing::serve_handover(transport, kManifest, testing::TestRelease::kSeed, new_seed);
+  const SizeResult result = check();
+  ASSERT_TRUE(std::holds_alternative<SizeDone>(result));
+  EXPECT_EQ(std::get<SizeDone>(result).total, 10u);
+  const auto signer = std::get<SizeDone>(result).signer;
+  ASSERT_TRUE(signer);
+  EXPECT_EQ(encode_hex(signer->data(), signer->size()), testing::public_key_hex(new_seed));
+}
+
 TEST_F(SizeCheckTest, AManifestWithoutANativeListHasNoTotal) {
   testing::TestRelease release;
   release.has_native = false;

@@ -35,6 +35,7 @@ const std::map<std::string, CommandSpec>& command_specs() {
          {"--dry-run", Takes::nothing},
          {"--force", Takes::nothing},
          {"--rotate-key", Takes::nothing},
+         {"--old-key", Takes::value},
          {"--live", Takes::value}},
         {}}},
       {"verify", {{{"--public-key", Takes::value}, {"--sample", Takes::value}}, {"DIR or URL"}}},
@@ -178,6 +179,13 @@ Result<Command, std::string> parse_release(const Arguments& given) {
   release.dry_run = given.options.contains("--dry-run");
   release.force = given.options.contains("--force");
   release.rotate_key = given.options.contains("--rotate-key");
+  if (const auto old_key = optional_value(given, "--old-key")) {
+    if (!release.rotate_key) {
+      return fail(
+          std::string("--old-key hands the old key over to --key, so it goes with --rotate-key"));
+    }
+    release.old_key = *old_key;
+  }
   if (const auto live = optional_value(given, "--live")) release.live = *live;
   return Command(std::move(release));
 }
@@ -330,7 +338,8 @@ Usage:
   quarnel-publish pubkey --key KEYFILE
   quarnel-publish release --key KEYFILE --src DIR --out DIR --version N --package N
                           --game NAME [--launcher NAME] [--layout tree] [--chunk BYTES] [--dev]
-                          [--live DIR] [--rotate-key] [--dry-run] [--force]
+                          [--live DIR] [--rotate-key [--old-key KEYFILE]] [--dry-run]
+                          [--force]
   quarnel-publish promote STAGING LIVE [--rotate-key] [--force]
   quarnel-publish verify DIR|URL --public-key HEX [--sample N]
   quarnel-publish config --manifest URL (--public-key HEX|FILE | --key KEYFILE) --game NAME
@@ -376,6 +385,9 @@ release
   --rotate-key     sign with another key than the one that signed DIR/manifest.json (or the
                    --live folder's); without it such a release is refused, since installed
                    launchers that hold the old key would refuse it
+  --old-key KEYFILE  with --rotate-key: the private key that signed the folder until now. A
+                   statement that it hands over to --key, signed by both, goes to
+                   DIR/keys/OLDKEY.json, and installed launchers follow it to the new key
 
   Rules: the flat layout takes at most 64 files named with letters, digits, "-", "." and "_"
   (1 to 64 characters, first a letter or digit) ending in .exe, .dll or .pack; the tree takes
@@ -390,9 +402,10 @@ promote
   LIVE             the folder players update from
   --rotate-key     as for release: accept a release signed by another key than LIVE's
   --force          as for release: accept a version at or below the one LIVE holds
-  Checks the staged release whole and against LIVE (version and key), copies its files into
-  LIVE/native, then writes LIVE/manifest.json last, and verifies LIVE. Files of earlier
-  releases stay, so players still downloading one can finish.
+  Checks the staged release whole and against LIVE (version and key), copies its key
+  handovers into LIVE/keys and its files into LIVE/native, then writes LIVE/manifest.json
+  last, and verifies LIVE. Files of earlier releases stay, so players still downloading one
+  can finish.
 
 verify
   DIR              a published folder (the --out of release), before or after upload
@@ -400,14 +413,16 @@ verify
                    of its manifest.json): checked as a player's launcher fetches it, with curl
   --public-key HEX the public key launcher.json carries
   --sample N       for a URL: fetch N pieces spread over the release instead of all of them
-  Checks the signature and that every listed file and piece is there with its SHA-256. For a
-  URL also: every file answers a HEAD request with its size, pieces come back as the byte
-  ranges asked for (206), manifest.json is served with Cache-Control: no-cache and not from a
-  stale cache, and native/ with a long cache. A fault that stops players (a missing or wrong
-  file or piece, a manifest not served or not signed by the key) is a line on standard error,
-  and the exit code is then 1. Advice (cache headers, a stale cache, byte ranges ignored) is a
-  line starting with "advice:" on standard output and leaves the exit code at 0: players get
-  the release, only later or slower.
+  Checks the signature and that every listed file and piece is there with its SHA-256; a
+  manifest signed by another key is followed through the key handovers in keys/, as launchers
+  do, from HEX and from every key keys/index.json names. For a URL also: every file answers a
+  HEAD request with its size, pieces come back as the byte ranges asked for (206),
+  manifest.json is served with Cache-Control: no-cache and not from a stale cache, and native/
+  with a long cache. A fault that stops players (a missing or wrong file or piece, a manifest
+  not served or not signed by the key, a broken handover) is a line on standard error, and the
+  exit code is then 1. Advice (cache headers, a stale cache, byte ranges ignored) is a line
+  starting with "advice:" on standard output and leaves the exit code at 0: players get the
+  release, only later or slower.
 
 config
   --manifest URL   the address of the main client's manifest.json (https://, or plain http to

@@ -38,6 +38,8 @@ struct ReleaseCommand {
   bool dry_run = false;
   bool force = false;
   bool rotate_key = false;
+  // The private key that signed the folder until now: with --rotate-key, it hands over to --key.
+  std::optional<std::filesystem::path> old_key;
   // The live folder that --out, a staging folder, will be promoted to.
   std::optional<std::filesystem::path> live;
 };

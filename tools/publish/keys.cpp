@@ -155,14 +155,6 @@ Ed25519Signature SigningKey::sign(std::string_view message) const {
 
 namespace {
 
-std::optional<Ed25519PublicKey> hex_public_key(std::string_view text) {
-  const auto bytes = decode_hex(text);
-  Ed25519PublicKey key{};
-  if (!bytes || bytes->size() != key.size()) return std::nullopt;
-  std::copy(bytes->begin(), bytes->end(), key.begin());
-  return key;
-}
-
 std::optional<Ed25519PublicKey> pem_public_key(const std::string& text) {
   const std::unique_ptr<BIO, BioFree> bio(
       BIO_new_mem_buf(text.data(), static_cast<int>(text.size())));
@@ -182,14 +174,14 @@ std::optional<Ed25519PublicKey> pem_public_key(const std::string& text) {
 }  // namespace
 
 Result<Ed25519PublicKey, std::string> read_public_key(const std::string& hex_or_file) {
-  if (const auto key = hex_public_key(hex_or_file)) return *key;
+  if (const auto key = public_key_from_hex(hex_or_file)) return *key;
   const auto text = read_file_text(hex_or_file, kMaxKeyFile);
   if (!text) {
     return fail("--public-key " + hex_or_file +
                 " is neither 64 hexadecimal digits nor a file that can be read (" +
                 system_text(text.error()) + ")");
   }
-  if (const auto key = hex_public_key(trim(text.value()))) return *key;
+  if (const auto key = public_key_from_hex(trim(text.value()))) return *key;
   if (const auto key = pem_public_key(text.value())) return *key;
   if (text->find("PRIVATE KEY-----") != std::string::npos) {
     return fail(hex_or_file +

@@ -75,6 +75,11 @@ int report_verify(const std::string& target, const VerifyReport& report) {
               << report.advice.size() << " line(s) of advice above would get it to them sooner "
               << "or faster\n";
   }
+  if (report.handed_over > 0) {
+    std::cout << report.handed_over
+              << " earlier key(s) hand over to the signer: launchers that hold one of them follow "
+                 "the handovers in keys/\n";
+  }
   if (report.unlisted > 0) {
     std::cout << report.unlisted
               << " file(s) under native/ belong to no file of this release (prune removes "

@@ -2,6 +2,7 @@
 
 #include "common/text.h"
 #include "file_store.h"
+#include "handovers.h"
 #include "published_folder.h"
 #include "release_guard.h"
 #include "verify.h"
@@ -72,8 +73,14 @@ Result<std::string, std::string> promote_release(const PromoteCommand& promote) 
     return fail(guard.error());
   }
 
-  // Files first, manifest last: a player who fetches the new manifest finds every file, and
-  // one still on the previous release keeps finding its own.
+  // Handovers and files first, manifest last: a player who fetches the new manifest finds every
+  // file and the statements that lead to its key, and one still on the previous release keeps
+  // finding its own.
+  const auto handovers = copy_handovers(promote.staging, promote.live);
+  if (!handovers) {
+    return fail(handovers.error() + "; " + manifest_path(promote.live).string() +
+                " was not changed");
+  }
   if (auto stored = store_files(promote.live, staged_files(promote.staging, next.native));
       !stored) {
     return fail(stored.error() + "; " + manifest_path(promote.live).string() + " was not changed");
@@ -92,9 +99,14 @@ Result<std::string, std::string> promote_release(const PromoteCommand& promote) 
                         std::to_string(live_check.bytes) + " bytes";
   summary += live.value() ? ", version " + std::to_string(live.value()->version) + " before)\n"
                           : ", the first release there)\n";
-  return summary + changes_text(compare_releases(
-                       live.value() ? live.value()->native.files : std::vector<FileEntry>{},
-                       next.native.files));
+  for (const std::string& name : handovers.value()) summary += "copied " + name + "\n";
+  summary += changes_text(compare_releases(
+      live.value() ? live.value()->native.files : std::vector<FileEntry>{}, next.native.files));
+  if (const auto held = signer_key(live.value()); held && *held != staged->key) {
+    summary += "\n" + rotation_text(*held, staged->key, staged->manifest.text, next.layout,
+                                    folder_handovers(promote.live));
+  }
+  return summary;
 }
 
 }  // namespace quarnel::publish

@@ -24,11 +24,8 @@ std::optional<std::string> signer_of(const PublishedManifest& manifest) {
   const auto named = manifest.envelope.find("key");
   if (named == manifest.envelope.end() || !named->is_string()) return std::nullopt;
   const std::string hex = ascii_lower(named->get<std::string>());
-  const auto bytes = decode_hex(hex);
-  Ed25519PublicKey key{};
-  if (!bytes || bytes->size() != key.size()) return std::nullopt;
-  std::copy(bytes->begin(), bytes->end(), key.begin());
-  if (!check_manifest(manifest.text, key, manifest.layout)) return std::nullopt;
+  const auto key = public_key_from_hex(hex);
+  if (!key || !check_manifest(manifest.text, *key, manifest.layout)) return std::nullopt;
   return hex;
 }
 
@@ -63,6 +60,11 @@ Result<std::optional<PublishedManifest>, std::string> read_manifest_file(const f
   auto manifest = parse_published_manifest(text.value(), path.string());
   if (!manifest) return fail(manifest.error());
   return std::optional(std::move(manifest).value());
+}
+
+std::optional<Ed25519PublicKey> signer_key(const std::optional<CurrentRelease>& release) {
+  if (!release || !release->signer) return std::nullopt;
+  return public_key_from_hex(*release->signer);
 }
 
 Result<std::optional<CurrentRelease>, std::string> read_release_file(const fs::path& path) {

@@ -6,6 +6,7 @@
 
 #include "common/json.h"
 #include "common/result.h"
+#include "manifest/ed25519.h"
 #include "manifest/native_list.h"
 
 namespace quarnel::publish {
@@ -46,6 +47,9 @@ struct CurrentRelease {
   // nothing when the signature does not hold under the key it names.
   std::optional<std::string> signer;
 };
+
+// The signer of a release as a key; nothing without a release or a signer.
+std::optional<Ed25519PublicKey> signer_key(const std::optional<CurrentRelease>& release);
 
 // The release of one manifest file; nothing when there is no such file.
 Result<std::optional<CurrentRelease>, std::string> read_release_file(

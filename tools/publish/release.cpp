@@ -1,6 +1,8 @@
 #include "release.h"
 
+#include "common/text.h"
 #include "file_store.h"
+#include "handovers.h"
 #include "keys.h"
 #include "manifest/native_list.h"
 #include "published_folder.h"
@@ -70,6 +72,47 @@ Result<void, std::string> check_folders(const ReleaseCommand& release,
   return check_signing_key(next.folder, live, key_hex, release.rotate_key);
 }
 
+// The key installed launchers hold for this folder now: live's when --out stages for it.
+std::optional<Ed25519PublicKey> players_key(const std::optional<CurrentRelease>& current,
+                                            const std::optional<CurrentRelease>& live) {
+  return signer_key(live ? live : current);
+}
+
+// The handover that --old-key makes, checked against the key players hold.
+struct Handover {
+  Ed25519PublicKey from{};
+  std::string statement;
+};
+
+Result<std::optional<Handover>, std::string> make_handover(
+    const ReleaseCommand& release, const SigningKey& key,
+    const std::optional<Ed25519PublicKey>& held) {
+  if (!release.old_key) return std::optional<Handover>();
+  const auto old_key = SigningKey::load(*release.old_key);
+  if (!old_key) return fail(old_key.error() + " (--old-key)");
+  const Ed25519PublicKey from = old_key->public_key();
+  if (from == key.public_key()) {
+    return fail(std::string("--old-key and --key are the same key; nothing to hand over"));
+  }
+  if (held && *held != from) {
+    return fail("--old-key is the key " + key_hex(from) + ", but installed launchers hold " +
+                key_hex(*held) +
+                " (the signer of the folder's manifest.json); hand over from that key");
+  }
+  return std::optional(Handover{from, signed_handover(old_key.value(), key)});
+}
+
+// The folder's statements, with the new one in place of any it replaces.
+HandoverFetch statements_with(const std::filesystem::path& out,
+                              const std::optional<Handover>& next) {
+  const HandoverFetch stored = folder_handovers(out);
+  return [stored,
+          next](const Ed25519PublicKey& from) -> Result<std::optional<std::string>, UpdateError> {
+    if (next && next->from == from) return std::optional<std::string>(next->statement);
+    return stored(from);
+  };
+}
+
 std::string summary(const ReleaseCommand& release, const std::optional<CurrentRelease>& current,
                     const NativePayload& next) {
   std::uint64_t bytes = 0;
@@ -123,11 +166,28 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
     return fail(guard.error());
   }
 
+  const std::optional<Ed25519PublicKey> held = players_key(current.value(), live.value());
+  const auto handover = make_handover(release, key.value(), held);
+  if (!handover) return fail(handover.error());
+
   const std::string payload = payload_text(release.version, native_object(release, files.value()));
   const auto envelope = signed_envelope(key.value(), payload, release.layout);
   if (!envelope) return fail(launcher_refusal(envelope.error()));
+  std::string rotation;
+  if (held && *held != key->public_key()) {
+    rotation = rotation_text(*held, key->public_key(), envelope.value(), release.layout,
+                             statements_with(release.out, handover.value()));
+  }
 
   if (!release.dry_run) {
+    // The handover before the manifest that needs it.
+    if (handover.value()) {
+      if (auto stored =
+              store_handover(release.out, handover.value()->from, handover.value()->statement);
+          !stored) {
+        return fail(stored.error());
+      }
+    }
     // Files first, manifest last: a server never lists a file it does not have yet.
     if (auto stored = store_files(release.out, files.value()); !stored) {
       return fail(stored.error());
@@ -136,7 +196,9 @@ Result<std::string, std::string> publish_release(const ReleaseCommand& release) 
       return fail(written.error());
     }
   }
-  return summary(release, current.value(), next.value());
+  std::string text = summary(release, current.value(), next.value());
+  if (!rotation.empty()) text += "\n" + rotation;
+  return text;
 }
 
 }  // namespace quarnel::publish

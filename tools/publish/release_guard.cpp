@@ -104,8 +104,11 @@ Result<void, std::string> check_signing_key(const std::string& folder,
               "and never update again. Sign with the key that made " +
               current->signer->substr(0, 8) +
               "... (quarnel-publish pubkey --key FILE prints a key file's public key); to "
-              "change keys on purpose, with launchers that already hold the new key "
-              "(docs/publishing.md, \"Rotating a key\"), pass --rotate-key");
+              "change keys on purpose, pass --rotate-key with --old-key and the private key "
+              "of " +
+              current->signer->substr(0, 8) +
+              "..., which hands it over to the new key (docs/publishing.md, \"Rotating a "
+              "key\")");
 }
 
 }  // namespace quarnel::publish

@@ -2,6 +2,9 @@
 
 #include "chunked/stage_paths.h"
 #include "common/text.h"
+#include "handovers.h"
+#include "manifest/key_handover.h"
+#include "manifest/manifest_address.h"
 #include "manifest/manifest_payload.h"
 
 namespace quarnel::publish {
@@ -176,6 +179,29 @@ std::vector<ServedFile> look_up_files(const HttpProbe& probe, const std::string&
   return served;
 }
 
+// The statements as the launcher fetches them, beside the manifest.
+HandoverFetch served_handovers(const HttpProbe& probe, const std::string& manifest_url) {
+  return [&probe, manifest_url](
+             const Ed25519PublicKey& from) -> Result<std::optional<std::string>, UpdateError> {
+    const HttpAnswer answer = probe.ask(
+        {address_beside_manifest(manifest_url, handover_path(from)), false, std::nullopt, true});
+    if (answer.status == 200) return std::optional<std::string>(answer.body);
+    if (answer.status == 404 || answer.status == 410) return std::optional<std::string>();
+    if (answer.status == 0) return fail(UpdateError::network(answer.failure));
+    return fail(UpdateError::http(static_cast<std::uint16_t>(answer.status)));
+  };
+}
+
+// The keys the served index lists; none when there is no index.
+std::vector<Ed25519PublicKey> served_earlier_keys(const HttpProbe& probe,
+                                                  const std::string& manifest_url) {
+  const HttpAnswer answer =
+      probe.ask({address_beside_manifest(manifest_url, std::string(kHandoverFolder) + "/" +
+                                                           std::string(kHandoverIndexName)),
+                 false, std::nullopt, true});
+  return answer.status == 200 ? parse_handover_index(answer.body) : std::vector<Ed25519PublicKey>{};
+}
+
 }  // namespace
 
 bool is_served_address(const std::string& target) {
@@ -205,10 +231,13 @@ VerifyReport verify_served(const HttpProbe& probe, const std::string& address,
     return report;
   }
   bool list_readable = false;
-  if (auto problem = signature_problem(manifest.value(), key, list_readable)) {
+  const HandoverFetch statements = served_handovers(probe, url);
+  if (auto problem =
+          signature_problem(manifest.value(), key, statements, list_readable, report.handed_over)) {
     report.problems.push_back(*problem);
   }
   if (!list_readable) return report;
+  check_earlier_keys(manifest.value(), key, served_earlier_keys(probe, url), statements, report);
   const auto release = read_payload(manifest->payload, manifest->layout);
   if (!release || !release->native) return report;
   report.version = release->version;

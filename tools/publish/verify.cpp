@@ -4,6 +4,8 @@
 
 #include "common/text.h"
 #include "file_store.h"
+#include "handovers.h"
+#include "manifest/key_handover.h"
 #include "manifest/manifest_envelope.h"
 #include "manifest/manifest_payload.h"
 #include "published_folder.h"
@@ -16,6 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::size_t kReadBlock = 1048576;
+
+constexpr const char* kRefusalText = "The update signature does not match. Nothing was installed.";
 
 std::string hex_key(const Ed25519PublicKey& key) { return encode_hex(key.data(), key.size()); }
 
@@ -71,26 +75,55 @@ void check_stored_file(const fs::path& folder, const FileEntry& entry,
 }  // namespace
 
 std::optional<std::string> signature_problem(const PublishedManifest& manifest,
-                                             const Ed25519PublicKey& key, bool& list_readable) {
-  const auto checked = check_manifest(manifest.text, key, manifest.layout);
+                                             const Ed25519PublicKey& key,
+                                             const HandoverFetch& statements, bool& list_readable,
+                                             std::size_t& handed_over) {
+  const auto checked = check_manifest_from(manifest.text, key, manifest.layout, statements);
   list_readable = true;
-  if (checked) return std::nullopt;
-  const UpdateError& error = checked.error();
+  if (checked) {
+    if (checked->links > 0) ++handed_over;
+    return std::nullopt;
+  }
+  const UpdateError& error = checked.error().error;
+  if (error.kind == UpdateError::Kind::Network || error.kind == UpdateError::Kind::Http) {
+    return std::string(kHandoverFolder) + "/" + hex_key(key) + ".json: cannot be fetched (" +
+           (error.kind == UpdateError::Kind::Http ? "HTTP " + std::to_string(error.status)
+                                                  : error.text) +
+           "); players who hold " + hex_key(key) + " cannot follow the key handover";
+  }
   if (error.kind != UpdateError::Kind::BadSignature) {
     list_readable = false;
     return "manifest.json: the launcher refuses it: " + error.text;
+  }
+  const auto first = statements(key);
+  if (first && first.value()) {
+    return "manifest.json: players who hold " + hex_key(key) +
+           " cannot follow the key handover: " + checked.error().reason + "; they would see \"" +
+           kRefusalText + "\"";
   }
   const auto named = manifest.envelope.find("key");
   if (named != manifest.envelope.end() && named->is_string() &&
       ascii_lower(named->get<std::string>()) != hex_key(key)) {
     return "manifest.json: signed by another key (" + named->get<std::string>() + "), not by " +
-           hex_key(key) +
-           "; players would see \"The update signature does not "
-           "match. Nothing was installed.\"";
+           hex_key(key) + ", and no key handover from it (" + handover_path(key) +
+           "); players would see \"" + kRefusalText + "\"";
   }
   return "manifest.json: the signature does not verify under " + hex_key(key) +
-         " (changed after signing, or signed by another key); players would see \"The update "
-         "signature does not match. Nothing was installed.\"";
+         " (changed after signing, or signed by another key); players would see \"" + kRefusalText +
+         "\"";
+}
+
+void check_earlier_keys(const PublishedManifest& manifest, const Ed25519PublicKey& checked,
+                        const std::vector<Ed25519PublicKey>& earlier,
+                        const HandoverFetch& statements, VerifyReport& report) {
+  for (const Ed25519PublicKey& key : earlier) {
+    if (key == checked) continue;
+    bool list_readable = false;
+    if (auto problem =
+            signature_problem(manifest, key, statements, list_readable, report.handed_over)) {
+      report.problems.push_back(*problem);
+    }
+  }
 }
 
 VerifyReport verify_folder(const fs::path& folder, const Ed25519PublicKey& key) {
@@ -102,10 +135,13 @@ VerifyReport verify_folder(const fs::path& folder, const Ed25519PublicKey& key) 
     return report;
   }
   bool list_readable = false;
-  if (auto problem = signature_problem(*manifest.value(), key, list_readable)) {
+  const HandoverFetch statements = folder_handovers(folder);
+  if (auto problem = signature_problem(*manifest.value(), key, statements, list_readable,
+                                       report.handed_over)) {
     report.problems.push_back(*problem);
   }
   if (!list_readable) return report;
+  check_earlier_keys(*manifest.value(), key, handed_over_keys(folder), statements, report);
   // With a foreign signature the files are still checked, from the list as it stands.
   const auto release = read_payload(manifest.value()->payload, manifest.value()->layout);
   if (!release || !release->native) {

@@ -153,8 +153,11 @@ void SetupApp::start_install() {
   error_text_.reset();
   // A new channel: whatever an earlier job might still send goes where nobody reads.
   install_receiver_ = std::make_shared<Channel<FirstRunResult>>();
-  FirstRunRequest request{start_.program_path, trimmed_folder(), desktop_shortcut_,
-                          start_menu_shortcut_};
+  FirstRunRequest request{start_.program_path,  trimmed_folder(),      desktop_shortcut_,
+                          start_menu_shortcut_, default_config_text(), std::nullopt};
+  // Install is enabled only once the size check is done; the release it saw was signed by
+  // this key, which the installation starts from.
+  if (const auto* size = std::get_if<SizeDone>(&size_result_)) request.signer = size->signer;
   services_.jobs.install(std::move(request), install_receiver_);
 }
 

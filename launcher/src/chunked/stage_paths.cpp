@@ -1,5 +1,6 @@
 #include "chunked/stage_paths.h"
 
+#include "manifest/manifest_address.h"
 #include "platform/file_times.h"
 
 namespace quarnel {
@@ -14,11 +15,8 @@ std::filesystem::path StagePaths::piece(std::size_t index) const {
 }
 
 std::string file_address(std::string_view manifest_url, std::string_view sha) {
-  std::string_view base = manifest_url.substr(0, manifest_url.find_first_of("?#"));
-  if (const std::size_t slash = base.rfind('/'); slash != std::string_view::npos) {
-    base = base.substr(0, slash);
-  }
-  return std::string(base) + "/native/" + std::string(sha.substr(0, 2)) + "/" + std::string(sha);
+  return address_beside_manifest(
+      manifest_url, "native/" + std::string(sha.substr(0, 2)) + "/" + std::string(sha));
 }
 
 std::optional<std::uint64_t> regular_file_size(const std::filesystem::path& path) {

@@ -2,6 +2,10 @@
 
 namespace quarnel {
 
+std::filesystem::path installation_folder(const ClientTarget& client) {
+  return client.client == ClientKind::unity ? client.folder.parent_path() : client.folder;
+}
+
 ClientTarget main_client(const LauncherConfig& config) {
   return {ClientKind::main, config.folder,     config.manifest, config.game,
           config.args,      config.public_key, config.baseline, FileLayout::flat};

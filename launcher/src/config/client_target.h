@@ -31,6 +31,10 @@ struct ClientTarget {
   bool operator==(const ClientTarget&) const = default;
 };
 
+// The game folder a client belongs to: its own folder for the main client, the folder that
+// holds "unity" for the Unity client. Its data folder keeps what both clients share.
+std::filesystem::path installation_folder(const ClientTarget& client);
+
 // The main client: the game folder itself, flat, with the configured program and arguments.
 ClientTarget main_client(const LauncherConfig& config);
 

@@ -25,6 +25,8 @@ class DataFolder {
   std::filesystem::path state() const { return path_ / "state.json"; }
   // The files the launcher installed and has not removed.
   std::filesystem::path owned() const { return path_ / "owned.json"; }
+  // The key the releases are signed with since a key handover was followed.
+  std::filesystem::path trusted_key() const { return path_ / "trusted_key.json"; }
   std::filesystem::path hash_cache() const { return path_ / "hashcache.txt"; }
   // What the pieces of installed contents hash to, so an update need not read them to know.
   std::filesystem::path piece_hashes() const { return path_ / "piecehashes.txt"; }

@@ -19,6 +19,7 @@
 #include "install/run_lock.h"
 #include "install/stage_launcher.h"
 #include "install/swap_in.h"
+#include "install/trusted_key.h"
 #include "install/update_plan.h"
 #include "manifest/fetch_manifest.h"
 #include "platform/disk_space.h"
@@ -47,6 +48,7 @@ class Run {
         transport_(transport),
         progress_(progress),
         data_(client.folder),
+        trust_(installation_folder(client)),
         stage_(data_.stage()) {}
 
   Result<UpdateOutcome, UpdateError> execute();
@@ -84,8 +86,13 @@ class Run {
   Transport& transport_;
   const ProgressReceiver& progress_;
   const DataFolder data_;
+  // Both clients of a game folder check their releases with the key kept there.
+  const DataFolder trust_;
   const std::filesystem::path stage_;
   std::optional<platform::FolderLock> lock_;  // held until the run ends
+  // The key the run checked the manifest from, and the key that signed it.
+  Ed25519PublicKey trusted_{};
+  Ed25519PublicKey signer_{};
 };
 
 Result<void, UpdateError> Run::prepare_folders() {
@@ -169,6 +176,13 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
 Result<UpdateOutcome, UpdateError> Run::execute() {
   if (auto prepared = prepare_folders(); !prepared) return fail(std::move(prepared).error());
   auto result = update();
+  // Only once the release is in place does the installation move to the key that signed it:
+  // a run cut short before this line follows the same handovers again next time.
+  if (result && signer_ != trusted_) {
+    std::error_code error;
+    std::filesystem::create_directories(trust_.path(), error);
+    if (!error) ignore_error(write_trusted_key(trust_, client_.public_key, signer_));
+  }
   // A file operation that failed because the player (or a cleaner) deleted the data folder under
   // the run says so, instead of sending them to look at the free space.
   if (!result && result.error().kind == UpdateError::Kind::Disk &&
@@ -180,9 +194,14 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 
 Result<UpdateOutcome, UpdateError> Run::update() {
   send_status(RunStatus::CheckingUpdates);
-  auto manifest = fetch_manifest(
-      client_, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
-  if (!manifest) return fail(std::move(manifest).error());
+  trusted_ = read_trusted_key(trust_, client_.public_key);
+  ClientTarget checked = client_;
+  checked.public_key = trusted_;
+  const auto verified = fetch_manifest(
+      checked, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
+  if (!verified) return fail(verified.error());
+  signer_ = verified->signer;
+  const SignedManifest* manifest = &verified->manifest;
 
   const std::uint64_t installed_version =
       std::max(client_.baseline, read_install_state(data_).version.value_or(0));

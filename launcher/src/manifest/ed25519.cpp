@@ -2,6 +2,10 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
+#include "common/text.h"
+
 namespace quarnel {
 namespace {
 
@@ -34,6 +38,14 @@ bool verify_ed25519(const Ed25519PublicKey& key, std::string_view message,
   const auto* bytes =
       message.empty() ? &kNothing : reinterpret_cast<const unsigned char*>(message.data());
   return crypto_sign_verify_detached(signature.data(), bytes, message.size(), key.data()) == 0;
+}
+
+std::optional<Ed25519PublicKey> public_key_from_hex(std::string_view text) {
+  const auto bytes = decode_hex(text);
+  Ed25519PublicKey key{};
+  if (!bytes || bytes->size() != key.size()) return std::nullopt;
+  std::copy(bytes->begin(), bytes->end(), key.begin());
+  return key;
 }
 
 }  // namespace quarnel

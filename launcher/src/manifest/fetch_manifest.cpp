@@ -2,7 +2,8 @@
 
 #include <chrono>
 
-#include "manifest/manifest_envelope.h"
+#include "manifest/key_handover.h"
+#include "manifest/manifest_address.h"
 
 namespace quarnel {
 namespace {
@@ -29,6 +30,21 @@ UpdateError transfer_failure(const TransferError& error, ClientKind client) {
   return UpdateError::http(status);
 }
 
+// A statement that is not there (404 or 410) means no handover; a body past the bound is no
+// statement the launcher reads.
+Result<std::optional<std::string>, UpdateError> fetch_handover(const ClientTarget& client,
+                                                               const FetchFn& fetch,
+                                                               const Ed25519PublicKey& from) {
+  auto body = fetch(address_beside_manifest(client.manifest, handover_path(from)));
+  if (body) return std::optional<std::string>(std::move(body).value());
+  const TransferError& error = body.error();
+  if (error.http_status && (*error.http_status == kNotFound || *error.http_status == kGone)) {
+    return std::optional<std::string>();
+  }
+  if (error.too_large) return fail(UpdateError::bad_signature());
+  return fail(transfer_failure(error, ClientKind::main));
+}
+
 }  // namespace
 
 std::string manifest_request_address(std::string_view address, std::uint64_t seconds) {
@@ -38,16 +54,21 @@ std::string manifest_request_address(std::string_view address, std::uint64_t sec
   return request;
 }
 
-Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
-                                                   const FetchFn& fetch) {
+Result<TrustedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
+                                                    const FetchFn& fetch) {
   return fetch_manifest(client, fetch, unix_seconds_now());
 }
 
-Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client, const FetchFn& fetch,
-                                                   std::uint64_t now_seconds) {
+Result<TrustedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
+                                                    const FetchFn& fetch,
+                                                    std::uint64_t now_seconds) {
   auto body = fetch(manifest_request_address(client.manifest, now_seconds));
   if (!body) return fail(transfer_failure(body.error(), client.client));
-  return check_manifest(body.value(), client.public_key, client.layout);
+  auto checked = check_manifest_from(
+      body.value(), client.public_key, client.layout,
+      [&](const Ed25519PublicKey& from) { return fetch_handover(client, fetch, from); });
+  if (!checked) return fail(std::move(checked).error().error);
+  return std::move(checked).value();
 }
 
 }  // namespace quarnel

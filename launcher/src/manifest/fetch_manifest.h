@@ -8,6 +8,7 @@
 #include "common/result.h"
 #include "common/update_error.h"
 #include "config/client_target.h"
+#include "manifest/handover_chain.h"
 #include "manifest/signed_manifest.h"
 #include "net/transport.h"
 
@@ -20,12 +21,14 @@ using FetchFn = std::function<Result<std::string, TransferError>(const std::stri
 std::string manifest_request_address(std::string_view address, std::uint64_t seconds);
 
 // Fetches the client's manifest with the current time in the query, then checks it as
-// check_manifest does under the client's key and layout. The errors are Network, Http,
-// NotPublished (the Unity client only: a missing or withdrawn release), BadSignature or BadList
-// (list_too_large for a manifest past kMaxFetchBytes).
-Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
-                                                   const FetchFn& fetch);
-Result<SignedManifest, UpdateError> fetch_manifest(const ClientTarget& client, const FetchFn& fetch,
-                                                   std::uint64_t now_seconds);
+// check_manifest_from does, from the client's key, with the handover statements served beside
+// the manifest. The errors are Network, Http, NotPublished (the Unity client only: a missing or
+// withdrawn release), BadSignature or BadList (list_too_large for a manifest past
+// kMaxFetchBytes).
+Result<TrustedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
+                                                    const FetchFn& fetch);
+Result<TrustedManifest, UpdateError> fetch_manifest(const ClientTarget& client,
+                                                    const FetchFn& fetch,
+                                                    std::uint64_t now_seconds);
 
 }  // namespace quarnel

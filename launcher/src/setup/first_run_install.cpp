@@ -6,7 +6,9 @@
 #include "common/file_text.h"
 #include "common/path_text.h"
 #include "common/visible_text.h"
+#include "config/data_folder.h"
 #include "config/launcher_config.h"
+#include "install/trusted_key.h"
 #include "platform/file_mode.h"
 #include "platform/file_moves.h"
 #include "platform/file_sync.h"
@@ -75,7 +77,8 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
                                   ": not a folder the game can be installed in"));
   }
   const std::string& config_text = request.config_text;
-  if (auto config = parse_config(config_text, folder); !config) return fail(config.error());
+  const auto config = parse_config(config_text, folder);
+  if (!config) return fail(config.error());
 
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -87,6 +90,13 @@ FirstRunResult run_first_install(const FirstRunRequest& request, const Environme
   }
   if (const auto written = platform::write_file_durably(folder / kConfigFileName, config_text)) {
     return fail(disk_failure("write launcher.json", written));
+  }
+  // Without the record the installed launcher follows the same handovers itself, so a failure
+  // here costs nothing.
+  if (request.signer && *request.signer != config->public_key) {
+    const DataFolder data(folder);
+    std::filesystem::create_directories(data.path(), error);
+    if (!error) ignore_error(write_trusted_key(data, config->public_key, *request.signer));
   }
 
   FirstRunInstalled result{installed, make_shortcuts(request, installed, folder, environment)};

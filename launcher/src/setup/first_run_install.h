@@ -1,7 +1,10 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,9 @@ struct FirstRunRequest {
   bool desktop_shortcut = true;
   bool start_menu_shortcut = true;
   std::string config_text = default_config_text();  // written as launcher.json
+  // The key the release was found signed with, when the size check had to follow handovers
+  // from the built-in key to it; the installation then starts from that key.
+  std::optional<std::array<std::uint8_t, 32>> signer;
 };
 
 struct FirstRunInstalled {
@@ -31,8 +37,9 @@ using FirstRunResult = Result<FirstRunInstalled, UpdateError>;
 
 // Turns the folder into a launcher installation: checks it, copies the running program in as
 // QuarnelLauncher.exe, writes launcher.json (the build's own, default_config_text), makes the
-// chosen shortcuts and registers the uninstall entry. Steps already done stay done when a later one
-// fails; the shortcuts and the entry are optional and never fail the job.
+// chosen shortcuts and registers the uninstall entry. A signer other than the configuration's key
+// is recorded as the key the installation trusts. Steps already done stay done when a later one
+// fails; the shortcuts, the entry and the recorded key are optional and never fail the job.
 FirstRunResult run_first_install(const FirstRunRequest& request, const Environment& environment);
 
 // Runs run_first_install as a job of its own, which sends exactly one result. Without a thread

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,8 @@ FolderVerdict check_install_folder(std::string_view folder_text);
 struct SizePending {};
 struct SizeDone {
   std::optional<std::uint64_t> total;  // absent when the manifest has no native file list
+  // The key that signed the release: the built-in one, or where its handovers led.
+  std::optional<std::array<std::uint8_t, 32>> signer = std::nullopt;
 };
 using SizeResult = std::variant<SizePending, SizeDone, UpdateError>;
 

@@ -4,12 +4,13 @@ namespace quarnel {
 
 SizeResult check_install_size(const LauncherConfig& config, const FetchFn& fetch) {
   // The first run installs the main client.
-  const auto manifest = fetch_manifest(main_client(config), fetch);
-  if (!manifest) return manifest.error();
-  if (!manifest->native) return SizeDone{};
+  const auto fetched = fetch_manifest(main_client(config), fetch);
+  if (!fetched) return fetched.error();
+  const SignedManifest& manifest = fetched->manifest;
+  if (!manifest.native) return SizeDone{std::nullopt, fetched->signer};
   std::uint64_t total = 0;
-  for (const FileEntry& file : manifest->native->files) total += file.size;
-  return SizeDone{total};
+  for (const FileEntry& file : manifest.native->files) total += file.size;
+  return SizeDone{total, fetched->signer};
 }
 
 Job start_size_check(LauncherConfig config, FetchFn fetch,
