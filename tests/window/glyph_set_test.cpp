@@ -8,6 +8,8 @@
 
 #include "common/utf8.h"
 #include "program/built_in_look.h"
+#include "window/atlas_file.h"
+#include "window/cached_atlas.h"
 #include "window/look.h"
 #include "window/text_line.h"
 #include "window/text_runs.h"
@@ -52,7 +54,7 @@ class BakedNewsTest : public ::testing::Test {
   void bake(const std::vector<std::string>& texts) {
     for (const std::string& text : texts) glyphs.add_text(text);
     fonts = install_look(glyphs, 1.0f);
-    ASSERT_TRUE(ImGui::GetIO().Fonts->Build());
+    ASSERT_TRUE(build_atlas(*ImGui::GetIO().Fonts));
   }
 
   // The runs of a text laid out in a family, with the face of each.
@@ -121,6 +123,38 @@ TEST_F(BakedNewsTest, EachWordIsDrawnInOneFaceAndEveryArrowInTheSameOne) {
   // Alegreya's own four arrows are not used: they would be smaller than the others.
   EXPECT_EQ(runs(arrows, FontFamily::proportional, 15.5f),
             (Runs{{kProportionalFallback, U"→ ← ↑ ↓ ⇒ ➜ ↔"}}));
+}
+
+// A stock widget (the folder field) writes with the first face alone; what that lacks shows the
+// replacement glyph, as in runs, not a question mark.
+TEST_F(BakedNewsTest, TheFirstFaceFallsBackToTheReplacementGlyph) {
+  ASSERT_NO_FATAL_FAILURE(bake({}));
+  for (const FontFamily family : {FontFamily::proportional, FontFamily::title}) {
+    const ImFont* first = fonts.pick(family, 14).font;
+    EXPECT_EQ(first->FallbackChar, 0x7F);
+    EXPECT_NE(first->FindGlyphNoFallback(0x7F), nullptr);
+  }
+}
+
+// The atlas file of the launcher's own texts is not taken for one whose news moved a word to
+// another face, although no face gained a range of the fixed set.
+TEST(GlyphSet, TheAtlasKeyChangesWhenATextBringsAFaceGlyphs) {
+  const LookResources resources = built_in_look();
+  const auto key_with = [&resources](std::string_view news) {
+    ImGuiContext* context = ImGui::CreateContext();
+    GlyphSet glyphs(resources);
+    glyphs.add_text(news);
+    static_cast<void>(install_look(glyphs, 1.0f));
+    const std::uint64_t key = atlas_inputs_key(*ImGui::GetIO().Fonts);
+    ImGui::DestroyContext(context);
+    return key;
+  };
+  const std::uint64_t own = key_with("");
+  EXPECT_EQ(key_with("Atualiza\xC3\xA7\xC3\xA3o"), own);
+  // Cinzel lacks "ĉ": the word is Alegreya's in titles.
+  EXPECT_NE(key_with("Bonvenon \xC4\x89"
+                     "e ni"),
+            own);
 }
 
 }  // namespace

@@ -13,10 +13,14 @@ constexpr std::array<float, 8> kProportionalSizes = {12.5f, 13.0f, 13.5f, 14.0f,
 constexpr std::array<float, 13> kTitleSizes = {10.5f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f, 16.0f,
                                                17.0f, 18.0f, 20.0f, 22.0f, 26.0f, 30.0f};
 
+// The replacement character alone.
+constexpr std::array<ImWchar, 3> kReplacement = {0xFFFD, 0xFFFD, 0};
+
 ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float size,
-                 const ImWchar* ranges) {
+                 const ImWchar* ranges, bool merge = false) {
   if (bytes.empty()) return nullptr;
   ImFontConfig config;
+  config.MergeMode = merge;
   // The toolkit copies bytes it does not own for every font added: 21 sizes of five faces made
   // about 200 MB of copies and most of the atlas's time. Offered as its own, they are used in
   // place...
@@ -42,6 +46,11 @@ FaceFonts add_family_fonts(ImFontAtlas& atlas, const GlyphSet& glyphs, FontFamil
     const ImWchar* ranges = glyphs.ranges(family, face);
     fonts.faces.push_back(ranges == nullptr ? nullptr
                                             : add_face(atlas, faces.faces[face], size, ranges));
+    // A stock widget writes with the first face alone: for what that lacks it shows the
+    // replacement glyph of the face that draws the missing characters in runs.
+    if (face == 0 && fonts.faces[0] != nullptr && faces.missing != 0) {
+      add_face(atlas, faces.faces[faces.missing], size, kReplacement.data(), true);
+    }
   }
   return fonts;
 }
