@@ -15,9 +15,31 @@ bool stands_alone(CharRole role) {
   return role == CharRole::letter || role == CharRole::symbol || role == CharRole::arrow;
 }
 
+bool is_letter(const std::optional<RunKey>& key) { return key && key->role == CharRole::letter; }
+
+// The key of a stretch of neutral characters (or marks and invisible ones after them): the
+// letters' beside it, the key of both sides when they agree, the nearest letters' before or
+// after it; a stretch between two different symbols or arrows, or in a text without letters,
+// is a run of its own.
+RunKey neutral_key(const std::vector<std::optional<RunKey>>& keys, std::size_t begin,
+                   std::size_t end) {
+  const std::optional<RunKey> left = begin > 0 ? keys[begin - 1] : std::nullopt;
+  const std::optional<RunKey> right = end < keys.size() ? keys[end] : std::nullopt;
+  if (is_letter(left)) return *left;
+  if (is_letter(right)) return *right;
+  if (left && right && *left == *right) return *left;
+  for (std::size_t i = begin; i > 0; --i) {
+    if (is_letter(keys[i - 1])) return *keys[i - 1];
+  }
+  for (std::size_t i = end; i < keys.size(); ++i) {
+    if (is_letter(keys[i])) return *keys[i];
+  }
+  return {CharRole::neutral, 0};
+}
+
 // The key of every character: letters, symbols and arrows have their own; marks take the one of
 // the character before them; neutral characters (and marks after them, and invisible ones) the
-// letters' before them, else the letters' after them, else whatever stands beside them.
+// one of their stretch (neutral_key).
 std::vector<RunKey> run_keys(const std::vector<CharClass>& classes) {
   const std::size_t count = classes.size();
   std::vector<std::optional<RunKey>> keys(count);
@@ -28,30 +50,18 @@ std::vector<RunKey> run_keys(const std::vector<CharClass>& classes) {
       keys[i] = keys[i - 1];
     }
   }
+  std::vector<RunKey> resolved;
+  resolved.reserve(count);
   for (std::size_t begin = 0; begin < count;) {
     if (keys[begin]) {
-      ++begin;
+      resolved.push_back(*keys[begin++]);
       continue;
     }
     std::size_t end = begin;
     while (end < count && !keys[end]) ++end;
-    const std::optional<RunKey> left = begin > 0 ? keys[begin - 1] : std::nullopt;
-    const std::optional<RunKey> right = end < count ? keys[end] : std::nullopt;
-    const auto is_letter = [](const std::optional<RunKey>& key) {
-      return key && key->role == CharRole::letter;
-    };
-    RunKey key{CharRole::neutral, 0};
-    if (is_letter(left) || (left && !is_letter(right))) {
-      key = *left;
-    } else if (right) {
-      key = *right;
-    }
-    for (std::size_t i = begin; i < end; ++i) keys[i] = key;
+    resolved.insert(resolved.end(), end - begin, neutral_key(keys, begin, end));
     begin = end;
   }
-  std::vector<RunKey> resolved;
-  resolved.reserve(count);
-  for (const std::optional<RunKey>& key : keys) resolved.push_back(*key);
   return resolved;
 }
 
