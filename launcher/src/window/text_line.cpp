@@ -28,7 +28,7 @@ float baseline(const ImFont& font, float size) {
 
 // Whether the family's first face draws the whole line as it is stored: a left-to-right line of
 // characters it has baked, none of which could be reordered, joined, dropped or be an arrow.
-// Most of the launcher's own texts are, and are laid out without a copy.
+// Most of the launcher's own texts are, and are laid out without being shaped.
 bool first_face_draws_as_stored(const ImFont& first, std::string_view line,
                                 TextDirection paragraph) {
   if (paragraph != TextDirection::left_to_right) return false;
