@@ -24,22 +24,21 @@ double milliseconds_since(std::chrono::steady_clock::time_point start) {
 }
 
 // Registers the launcher's fonts in a new toolkit context; the caller destroys it.
-ImGuiContext* context_with_fonts(const quarnel::LookResources& resources,
-                                 const quarnel::GlyphSet& glyphs, float scale) {
+ImGuiContext* context_with_fonts(const quarnel::GlyphSet& glyphs, float scale) {
   ImGuiContext* context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);
-  static_cast<void>(quarnel::install_look(resources, glyphs, scale));
+  static_cast<void>(quarnel::install_look(glyphs, scale));
   return context;
 }
 
 void measure(const char* what, std::string_view news, float scale) {
   const quarnel::LookResources resources = quarnel::built_in_look();
-  quarnel::GlyphSet glyphs;
+  quarnel::GlyphSet glyphs(resources);
   glyphs.add_text(news);
   ImGuiContext* context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);
   auto start = std::chrono::steady_clock::now();
-  static_cast<void>(quarnel::install_look(resources, glyphs, scale));
+  static_cast<void>(quarnel::install_look(glyphs, scale));
   ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
   const bool built = quarnel::build_atlas(atlas);
   const double baking = milliseconds_since(start);
@@ -51,7 +50,7 @@ void measure(const char* what, std::string_view news, float scale) {
   const std::string file = quarnel::encode_atlas(atlas, quarnel::atlas_inputs_key(atlas));
   ImGui::DestroyContext(context);
 
-  context = context_with_fonts(resources, glyphs, scale);
+  context = context_with_fonts(glyphs, scale);
   start = std::chrono::steady_clock::now();
   ImFontAtlas& restored = *ImGui::GetIO().Fonts;
   const bool taken = quarnel::restore_atlas(restored, file, quarnel::atlas_inputs_key(restored));

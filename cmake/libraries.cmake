@@ -4,7 +4,8 @@
 #   Quarnel::Sodium  libsodium: Ed25519 signature checks of messages of any length
 #   Quarnel::SDL2    the window system layer
 #   Quarnel::ImGui   Dear ImGui with its SDL2 and OpenGL3 backends, 32-bit characters
-#   Quarnel::Stb     stb's image decoder
+#   Quarnel::Stb     stb's image decoder and font reader
+#   Quarnel::FriBidi right-to-left text put in display order, Arabic in its joining forms
 # On Linux they are Debian's packages, but for Dear ImGui, which scripts/imgui-deps.sh builds
 # from Debian's source package (run by the configuration). The Windows build finds Debian's
 # MinGW-w64 packages, and in QUARNEL_WINDOWS_DEPS what scripts/windows-deps.sh built from
@@ -63,6 +64,18 @@ if(WIN32)
 else()
   pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
   target_link_libraries(Quarnel::Sodium INTERFACE PkgConfig::SODIUM)
+endif()
+
+# FriBidi: static on Windows, built from Debian's source package.
+add_library(Quarnel::FriBidi INTERFACE IMPORTED)
+if(WIN32)
+  find_library(QUARNEL_FRIBIDI_LIBRARY NAMES libfribidi.a REQUIRED)
+  find_path(QUARNEL_FRIBIDI_INCLUDE fribidi.h PATH_SUFFIXES fribidi REQUIRED)
+  target_include_directories(Quarnel::FriBidi INTERFACE "${QUARNEL_FRIBIDI_INCLUDE}")
+  target_link_libraries(Quarnel::FriBidi INTERFACE "${QUARNEL_FRIBIDI_LIBRARY}")
+else()
+  pkg_check_modules(FRIBIDI REQUIRED IMPORTED_TARGET fribidi)
+  target_link_libraries(Quarnel::FriBidi INTERFACE PkgConfig::FRIBIDI)
 endif()
 
 add_library(Quarnel::SDL2 INTERFACE IMPORTED)

@@ -6,6 +6,8 @@
 #     (scripts/lib/imgui_recipe.sh);
 #   - stb's image, rectangle packing and font code (headers of libstb-dev);
 #   - libsodium (source package libsodium), as a static library: the signature check;
+#   - FriBidi (source package fribidi), as a static library: right-to-left text and Arabic
+#     joining;
 #   - curl.exe (source package curl), HTTP only, for the tests under Wine. Players' machines use
 #     the curl of the Windows system folder.
 # A build is reused while its inputs are unchanged: the source packages' versions, the recipe
@@ -22,10 +24,10 @@ cache="${QUARNEL_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quarnel-launcher}/window
 # Absolute: the prefix is recorded in what is built, and its staging folder is made from it.
 cache=$(realpath -m -s "$cache")
 sources="$cache/sources"
-packages=(libsdl2 imgui curl libsodium)
+packages=(libsdl2 imgui curl libsodium fribidi)
 jobs=$(nproc)
 # Raise it whenever a change below changes what is built.
-recipe_version=3
+recipe_version=4
 
 log() { echo "windows-deps: $*" >&2; }
 
@@ -138,6 +140,18 @@ build_sodium() {
     make -j "$jobs" >/dev/null && make install DESTDIR="$destdir" >/dev/null)
 }
 
+build_fribidi() {
+  local work=$1
+  log "FriBidi"
+  unpack fribidi "$work/fribidi"
+  # The library alone: its Unicode tables come generated in the source, and neither its program
+  # nor its documentation is needed.
+  (cd "$work/fribidi" &&
+    ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" --disable-shared --enable-static \
+      --disable-dependency-tracking CC=x86_64-w64-mingw32-gcc-posix >/dev/null &&
+    make -C lib -j "$jobs" >/dev/null && make -C lib install DESTDIR="$destdir" >/dev/null)
+}
+
 # take_lock: holds $cache/lock until the script ends, waiting for a build that holds it. The
 # programs a build starts inherit it, so a killed build's leftovers keep it until they end.
 take_lock() {
@@ -175,6 +189,7 @@ main() {
   build_imgui "$work"
   build_curl "$work"
   build_sodium "$work"
+  build_fribidi "$work"
   touch "$stage/complete"
   mv -T "$stage" "$prefix"
   rm -rf "$destdir"

@@ -20,16 +20,14 @@ namespace quarnel {
 class ToolkitContext {
  public:
   explicit ToolkitContext(float display_scale = 1.0f, std::optional<float> baked_scale = {})
-      : context_(ImGui::CreateContext()) {
+      : context_(ImGui::CreateContext()), resources_(stand_in_look()), glyphs_(resources_) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     const WindowScale window = window_scale(1280, 800, display_scale, 0, 0);
     io.DisplaySize = {static_cast<float>(window.width), static_cast<float>(window.height)};
     io.DeltaTime = 1.0f / 60.0f;
-    resources_.alegreya_font = resources::fallback_font();
-    resources_.cinzel_font = resources::fallback_font();
     scale_ = design_scale_for(io.DisplaySize.x);
-    fonts_ = install_look(resources_, glyphs_, baked_scale.value_or(scale_));
+    fonts_ = install_look(glyphs_, baked_scale.value_or(scale_));
     if (fonts_.empty()) io.Fonts->AddFontDefault();
     io.Fonts->Build();
   }
@@ -52,6 +50,13 @@ class ToolkitContext {
   }
 
  private:
+  static LookResources stand_in_look() {
+    LookResources look;
+    look.alegreya_font = resources::fallback_font();
+    look.cinzel_font = resources::fallback_font();
+    return look;
+  }
+
   ImGuiContext* context_;
   LookResources resources_;
   float scale_ = 1.0f;

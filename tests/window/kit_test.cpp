@@ -57,9 +57,9 @@ TEST(FontSet, PicksTheSmallestBakedSizeAtOrAboveTheAskedOne) {
   ImFont small;
   ImFont large;
   ImFont title;
-  fonts.add(FontFamily::proportional, 14, &small);
-  fonts.add(FontFamily::proportional, 28, &large);
-  fonts.add(FontFamily::title, 16, &title);
+  fonts.add(FontFamily::proportional, 14, {{&small}});
+  fonts.add(FontFamily::proportional, 28, {{&large}});
+  fonts.add(FontFamily::title, 16, {{&title}});
   EXPECT_EQ(fonts.pick(FontFamily::proportional, 12.5f).font, &small);
   EXPECT_EQ(fonts.pick(FontFamily::proportional, 12.5f).size, 12.5f);
   EXPECT_EQ(fonts.pick(FontFamily::proportional, 14.5f).font, &large);

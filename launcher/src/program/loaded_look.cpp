@@ -11,7 +11,7 @@ namespace quarnel {
 
 void PreparedLook::bake(float scale) {
   ImGui::GetIO().Fonts->Clear();
-  fonts_ = install_look(resources_, glyphs_, scale);
+  fonts_ = install_look(glyphs_, scale);
   scale_ = scale;
   build_atlas();
 }

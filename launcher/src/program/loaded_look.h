@@ -21,7 +21,7 @@ namespace quarnel {
 class PreparedLook {
  public:
   PreparedLook(const LookResources& resources, std::optional<std::filesystem::path> cache_folder)
-      : resources_(resources), cache_folder_(std::move(cache_folder)) {}
+      : resources_(resources), cache_folder_(std::move(cache_folder)), glyphs_(resources) {}
   PreparedLook(const PreparedLook&) = delete;
   PreparedLook& operator=(const PreparedLook&) = delete;
 

@@ -18,14 +18,18 @@ TextureRef texture_ref(const Texture& texture) {
   return static_cast<TextureRef>(reinterpret_cast<std::uintptr_t>(texture.id));
 }
 
-// Every text of the news entries, for the glyphs the fonts need.
+// Every text of the news entries, a line each, for the glyphs the fonts need.
 std::string news_text(std::span<const NewsEntry> entries) {
   std::string text;
+  const auto add = [&text](std::string_view line) {
+    text += line;
+    text += '\n';
+  };
   for (const NewsEntry& entry : entries) {
-    text += entry.title;
-    text += entry.date;
-    text += entry.build;
-    for (const std::string& line : entry.lines) text += line;
+    add(entry.title);
+    add(entry.date);
+    add(entry.build);
+    for (const std::string& line : entry.lines) add(line);
   }
   return text;
 }

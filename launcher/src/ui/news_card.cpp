@@ -4,10 +4,10 @@
 #include "text/interface_texts.h"
 #include "ui/carousel.h"
 #include "ui/news_look.h"
-#include "ui/text_rows.h"
 #include "window/kit_painters.h"
 #include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/wrapped_text.h"
 
 namespace quarnel {
 namespace {

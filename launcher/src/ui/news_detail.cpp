@@ -1,6 +1,5 @@
 #include <imgui.h>
 
-#include <cfloat>
 #include <optional>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "window/kit_pieces.h"
 #include "window/kit_text.h"
 #include "window/look.h"
+#include "window/wrapped_text.h"
 
 namespace quarnel {
 namespace {
@@ -56,25 +56,6 @@ void draw_head(const MainFrame& frame, const NewsEntry& entry) {
   draw_text(canvas, {66, 248 - date_height / 2}, date, FontFamily::proportional, 15, palette::gold);
 }
 
-// A text wrapped to a width, its first row's top-left corner at a design point.
-void body_text(const Canvas& canvas, ImVec2 at, std::string_view text, FontFamily family,
-               float size, Colour colour, float wrap_width) {
-  const FontChoice font = canvas.font(family, size);
-  if (font.font == nullptr) return;
-  const ImVec2 screen = canvas.at(at);
-  canvas.list->AddText(font.font, font.size, screen, to_imgui(colour), text.data(),
-                       text.data() + text.size(), canvas.len(wrap_width));
-}
-
-float wrapped_height(const Canvas& canvas, std::string_view text, FontFamily family, float size,
-                     float wrap_width) {
-  const FontChoice font = canvas.font(family, size);
-  if (font.font == nullptr) return 0;
-  const ImVec2 extent = font.font->CalcTextSizeA(font.size, FLT_MAX, canvas.len(wrap_width),
-                                                 text.data(), text.data() + text.size());
-  return extent.y / canvas.space.scale;
-}
-
 // The lines of the entry in a scroll area; content coordinates are design units from the area's
 // top-left corner.
 void draw_body(const MainFrame& frame, const NewsEntry& entry) {
@@ -107,9 +88,9 @@ void draw_body(const MainFrame& frame, const NewsEntry& entry) {
                 FontFamily::proportional, 13, palette::ember);
     }
     const float wrap = kContentWidth - bullet_width;
-    body_text(canvas, {kBody.x + bullet_width, y}, line, FontFamily::proportional, 15.5f,
-              palette::text_light, wrap);
-    y += wrapped_height(canvas, line, FontFamily::proportional, 15.5f, wrap) + kRowGap;
+    y += draw_wrapped_text(canvas, {kBody.x + bullet_width, y}, line, FontFamily::proportional,
+                           15.5f, palette::text_light, wrap) +
+         kRowGap;
   }
   // Tells the scroll area how tall its content is.
   ImGui::Dummy({canvas.len(kContentWidth), canvas.len(y - kBody.y)});

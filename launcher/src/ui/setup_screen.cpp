@@ -9,7 +9,6 @@
 #include "text/interface_texts.h"
 #include "text/setup_texts.h"
 #include "ui/screen_context.h"
-#include "ui/text_rows.h"
 #include "window/kit_painters.h"
 #include "window/kit_pieces.h"
 #include "window/kit_text.h"

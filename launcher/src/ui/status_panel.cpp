@@ -14,9 +14,9 @@
 #include "ui/play_button.h"
 #include "ui/progress_motion.h"
 #include "ui/status_figures.h"
-#include "ui/text_rows.h"
 #include "window/kit_painters.h"
 #include "window/kit_text.h"
+#include "window/wrapped_text.h"
 
 namespace quarnel {
 namespace {

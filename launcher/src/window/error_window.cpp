@@ -2,10 +2,12 @@
 
 #include <imgui.h>
 
+#include "window/canvas.h"
 #include "window/glyph_set.h"
 #include "window/native_window.h"
 #include "window/palette.h"
 #include "window/screen_panel.h"
+#include "window/wrapped_text.h"
 
 namespace quarnel {
 namespace {
@@ -14,14 +16,17 @@ constexpr float kMargin = 8.0f;
 
 }  // namespace
 
-void draw_error_content(std::string_view message, float scale) {
+void draw_error_content(std::string_view message, const FontSet& fonts, float scale) {
   begin_screen_panel("error", kMargin * scale);
-  const Colour red = palette::error_red;
-  ImGui::PushStyleColor(ImGuiCol_Text, IM_COL32(red.r, red.g, red.b, red.a));
-  ImGui::PushTextWrapPos(0.0f);
-  ImGui::TextUnformatted(message.data(), message.data() + message.size());
-  ImGui::PopTextWrapPos();
-  ImGui::PopStyleColor();
+  // The message's own design space: from the panel's inner corner, at the window's scale.
+  Canvas canvas;
+  canvas.list = ImGui::GetWindowDrawList();
+  canvas.space = {ImGui::GetCursorScreenPos(), scale};
+  canvas.fonts = &fonts;
+  const float width = ImGui::GetContentRegionAvail().x / scale;
+  const float height = draw_wrapped_text(canvas, {0, 0}, message, FontFamily::proportional,
+                                         kBodyTextSize, palette::error_red, width);
+  ImGui::Dummy({width * scale, height * scale});
   end_screen_panel();
 }
 
@@ -29,12 +34,12 @@ Result<void, std::string> run_error_window(std::string_view message,
                                            const LookResources& resources) {
   auto window = NativeWindow::open(error_window_options(), resources.window_icon_rgba);
   if (!window) return fail(window.error());
-  GlyphSet glyphs;
+  GlyphSet glyphs(resources);
   glyphs.add_text(message);
   const float scale = (*window)->design_scale();
-  install_look(resources, glyphs, scale);
-  (*window)->run([message, scale]() -> std::optional<std::chrono::milliseconds> {
-    draw_error_content(message, scale);
+  const FontSet fonts = install_look(glyphs, scale);
+  (*window)->run([message, &fonts, scale]() -> std::optional<std::chrono::milliseconds> {
+    draw_error_content(message, fonts, scale);
     return std::nullopt;
   });
   return {};

@@ -14,6 +14,6 @@ Result<void, std::string> run_error_window(std::string_view message,
                                            const LookResources& resources);
 
 // Draws the error window's content for one frame, at the window's design scale.
-void draw_error_content(std::string_view message, float scale);
+void draw_error_content(std::string_view message, const FontSet& fonts, float scale);
 
 }  // namespace quarnel

@@ -4,8 +4,14 @@
 
 namespace quarnel {
 
-void FontSet::add(FontFamily family, float baked_size, ImFont* font) {
-  fonts_.push_back({family, baked_size, font});
+bool BakedCoverage::has(std::size_t face, char32_t c) const {
+  const ImFont* font = face < fonts_.faces.size() ? fonts_.faces[face] : nullptr;
+  return font != nullptr && c <= IM_UNICODE_CODEPOINT_MAX &&
+         font->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
+}
+
+void FontSet::add(FontFamily family, float baked_size, FaceFonts fonts) {
+  fonts_.push_back({family, baked_size, std::move(fonts)});
 }
 
 FontChoice FontSet::pick(FontFamily family, float size) const {
@@ -23,7 +29,7 @@ FontChoice FontSet::pick(FontFamily family, float size) const {
       std::find(unbaked_.begin(), unbaked_.end(), asked) == unbaked_.end()) {
     unbaked_.push_back(asked);
   }
-  return {chosen->font, size};
+  return {chosen->fonts.first(), &chosen->fonts, size};
 }
 
 }  // namespace quarnel

@@ -1,27 +1,47 @@
 #include "window/kit_text.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <vector>
 
 #include "common/utf8.h"
+#include "window/text_line.h"
 
 namespace quarnel {
 namespace {
 
+// The lines of a text: a line break starts a new one, and a last line break ends the text.
+std::vector<std::string_view> lines_of(std::string_view text) {
+  std::vector<std::string_view> lines;
+  while (true) {
+    const std::size_t end = text.find('\n');
+    lines.push_back(text.substr(0, end));
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+    if (text.empty()) break;
+  }
+  return lines;
+}
+
 // Width and height on screen.
 ImVec2 screen_size(const FontChoice& font, std::string_view text) {
   if (font.font == nullptr) return {0, 0};
-  // The toolkit reads a null text as zero-terminated; an empty text is one line high.
-  if (text.empty()) return {0, font.size};
-  return font.font->CalcTextSizeA(font.size, FLT_MAX, 0.0f, text.data(), text.data() + text.size());
+  const std::vector<std::string_view> lines = lines_of(text);
+  const TextDirection direction = paragraph_direction(text);
+  float width = 0;
+  for (std::string_view line : lines) {
+    width = std::max(width, lay_out_line(font, line, direction).width);
+  }
+  return {width, font.size * static_cast<float>(lines.size())};
 }
 
 void draw_screen_text(const Canvas& canvas, const FontChoice& font, ImVec2 at,
                       std::string_view text, Colour colour) {
   if (font.font == nullptr || text.empty()) return;
-  canvas.list->AddText(font.font, font.size, at, to_imgui(colour), text.data(),
-                       text.data() + text.size());
+  const TextDirection direction = paragraph_direction(text);
+  for (std::string_view line : lines_of(text)) {
+    draw_line(*canvas.list, font, lay_out_line(font, line, direction), at, to_imgui(colour));
+    at.y += font.size;
+  }
 }
 
 // The length in bytes of the last UTF-8 character of a non-empty text.
@@ -73,6 +93,14 @@ void draw_text(const Canvas& canvas, ImVec2 top_left, std::string_view text, Fon
   draw_screen_text(canvas, canvas.font(family, size), canvas.at(top_left), text, colour);
 }
 
+void draw_row(const Canvas& canvas, ImVec2 top_left, std::string_view row, FontFamily family,
+              float size, Colour colour, TextDirection paragraph) {
+  const FontChoice font = canvas.font(family, size);
+  if (font.font == nullptr || row.empty()) return;
+  draw_line(*canvas.list, font, lay_out_line(font, row, paragraph), canvas.at(top_left),
+            to_imgui(colour));
+}
+
 void draw_text_centred(const Canvas& canvas, ImVec2 centre, std::string_view text,
                        FontFamily family, float size, Colour colour) {
   const ImVec2 extent = text_size(canvas, text, family, size);
@@ -119,15 +147,24 @@ DesignRect spaced_text(const Canvas& canvas, ImVec2 centre, std::string_view tex
 std::string fit_text(const Canvas& canvas, std::string_view text, FontFamily family, float size,
                      float max_width) {
   if (text_width(canvas, text, family, size) <= max_width) return std::string(text);
-  std::string_view kept = text;
-  while (true) {
-    if (kept.empty()) return {};
-    kept.remove_suffix(last_character_length(kept));
-    kept = trim_end(kept);
-    if (kept.empty()) return {};
-    std::string candidate = std::string(kept) + "\xE2\x80\xA6";
-    if (text_width(canvas, candidate, family, size) <= max_width) return candidate;
+  // The text's start up to the end of a character, without the white space before the ellipsis.
+  const auto shortened = [text](std::size_t end) {
+    return std::string(trim_end(text.substr(0, end))) + "\xE2\x80\xA6";
+  };
+  const auto fits = [&](std::size_t end) {
+    return text_width(canvas, shortened(end), family, size) <= max_width;
+  };
+  // Every start that keeps a visible character, shortest first; the longer, the wider.
+  std::vector<std::size_t> ends;
+  for (std::size_t end = text.size(); !text.empty();) {
+    end -= last_character_length(text.substr(0, end));
+    if (end == 0 || trim_end(text.substr(0, end)).empty()) break;
+    ends.push_back(end);
   }
+  std::reverse(ends.begin(), ends.end());
+  const auto too_wide = std::partition_point(ends.begin(), ends.end(), fits);
+  if (too_wide == ends.begin()) return {};
+  return shortened(*(too_wide - 1));
 }
 
 std::string upper(std::string_view text) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "window/bidi_text.h"
 #include "window/canvas.h"
 #include "window/palette.h"
 
@@ -16,6 +17,10 @@ ImVec2 text_size(const Canvas& canvas, std::string_view text, FontFamily family,
 // Draws a text on one line with its top-left corner at a design point.
 void draw_text(const Canvas& canvas, ImVec2 top_left, std::string_view text, FontFamily family,
                float size, Colour colour);
+// Draws one row of a paragraph of that direction (a row that wrapping cut from it) with its
+// top-left corner at a design point.
+void draw_row(const Canvas& canvas, ImVec2 top_left, std::string_view row, FontFamily family,
+              float size, Colour colour, TextDirection paragraph);
 // Draws a text on one line centred on a design point.
 void draw_text_centred(const Canvas& canvas, ImVec2 centre, std::string_view text,
                        FontFamily family, float size, Colour colour);

@@ -13,15 +13,18 @@ constexpr std::array<float, 8> kProportionalSizes = {12.5f, 13.0f, 13.5f, 14.0f,
 constexpr std::array<float, 13> kTitleSizes = {10.5f, 11.5f, 12.0f, 12.5f, 13.0f, 14.0f, 16.0f,
                                                17.0f, 18.0f, 20.0f, 22.0f, 26.0f, 30.0f};
 
-ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float size, bool merge,
-                 const ImWchar* ranges) {
+// The replacement character alone.
+constexpr std::array<ImWchar, 3> kReplacement = {0xFFFD, 0xFFFD, 0};
+
+ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float size,
+                 const ImWchar* ranges, bool merge = false) {
   if (bytes.empty()) return nullptr;
   ImFontConfig config;
+  config.MergeMode = merge;
   // The toolkit copies bytes it does not own for every font added: 21 sizes of five faces made
   // about 200 MB of copies and most of the atlas's time. Offered as its own, they are used in
   // place...
   config.FontDataOwnedByAtlas = true;
-  config.MergeMode = merge;
   config.OversampleH = 2;
   config.OversampleV = 1;
   // The toolkit only reads the bytes.
@@ -34,45 +37,43 @@ ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float 
   return font;
 }
 
-// A face followed by the faces that supply the glyphs it lacks, in order; a later face never
-// replaces a glyph an earlier one has.
-ImFont* add_family_font(ImFontAtlas& atlas, std::span<const std::span<const std::uint8_t>> faces,
-                        const ImWchar* ranges, float size) {
-  ImFont* font = nullptr;
-  for (std::span<const std::uint8_t> face : faces) {
-    if (font == nullptr) {
-      font = add_face(atlas, face, size, false, ranges);
-    } else {
-      add_face(atlas, face, size, true, ranges);
+// Every face of the family that has glyphs to bake, at one size.
+FaceFonts add_family_fonts(ImFontAtlas& atlas, const GlyphSet& glyphs, FontFamily family,
+                           float size) {
+  const FamilyFaces& faces = glyphs.faces(family);
+  FaceFonts fonts{{}, faces.arrows, faces.missing};
+  for (std::size_t face = 0; face < faces.faces.size(); ++face) {
+    const ImWchar* ranges = glyphs.ranges(family, face);
+    fonts.faces.push_back(ranges == nullptr ? nullptr
+                                            : add_face(atlas, faces.faces[face], size, ranges));
+    // A stock widget writes with the first face alone: for what that lacks it shows the
+    // replacement glyph of the face that draws the missing characters in runs.
+    if (face == 0 && fonts.faces[0] != nullptr && faces.missing != 0) {
+      add_face(atlas, faces.faces[faces.missing], size, kReplacement.data(), true);
     }
   }
-  return font;
+  return fonts;
 }
 
 }  // namespace
 
-FontSet install_look(const LookResources& resources, const GlyphSet& glyphs, float scale) {
+FontSet install_look(const GlyphSet& glyphs, float scale) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontAtlas& atlas = *io.Fonts;
   FontSet fonts;
-  const std::array<std::span<const std::uint8_t>, 4> proportional = {
-      resources.alegreya_font, resources.fallback_font, resources.symbol_font, resources.cjk_font};
-  const std::array<std::span<const std::uint8_t>, 5> title = {
-      resources.cinzel_font, resources.alegreya_font, resources.fallback_font,
-      resources.symbol_font, resources.cjk_font};
   // The same product the screens compute (design size times the design space's scale), so that
   // the sizes they ask for match the baked ones exactly.
   for (float size : kProportionalSizes) {
     const float baked = size * scale;
-    ImFont* font = add_family_font(atlas, proportional, glyphs.ranges(), baked);
-    if (font == nullptr) continue;
-    fonts.add(FontFamily::proportional, baked, font);
-    if (size == kBodyTextSize) io.FontDefault = font;
+    FaceFonts faces = add_family_fonts(atlas, glyphs, FontFamily::proportional, baked);
+    if (faces.first() == nullptr) continue;
+    if (size == kBodyTextSize) io.FontDefault = faces.first();
+    fonts.add(FontFamily::proportional, baked, std::move(faces));
   }
   for (float size : kTitleSizes) {
     const float baked = size * scale;
-    ImFont* font = add_family_font(atlas, title, glyphs.ranges(), baked);
-    if (font != nullptr) fonts.add(FontFamily::title, baked, font);
+    FaceFonts faces = add_family_fonts(atlas, glyphs, FontFamily::title, baked);
+    if (faces.first() != nullptr) fonts.add(FontFamily::title, baked, std::move(faces));
   }
   apply_theme(ImGui::GetStyle(), scale);
   return fonts;

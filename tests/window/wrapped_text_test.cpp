@@ -1,4 +1,4 @@
-#include "ui/text_rows.h"
+#include "window/wrapped_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,27 @@
+#include "window/font_faces.h"
+
+namespace quarnel {
+
+FamilyFaces family_faces(const LookResources& resources, FontFamily family) {
+  FamilyFaces result;
+  const auto add = [&result](std::span<const std::uint8_t> face) {
+    if (!face.empty()) result.faces.push_back(face);
+  };
+  if (family == FontFamily::title) add(resources.cinzel_font);
+  add(resources.alegreya_font);
+  if (!resources.fallback_font.empty()) {
+    result.arrows = result.missing = result.faces.size();
+    add(resources.fallback_font);
+  }
+  add(resources.symbol_font);
+  add(resources.cjk_font);
+  return result;
+}
+
+FaceFileCoverage::FaceFileCoverage(const FamilyFaces& family)
+    : arrows_(family.arrows), missing_(family.missing) {
+  faces_.reserve(family.faces.size());
+  for (std::span<const std::uint8_t> face : family.faces) faces_.emplace_back(face);
+}
+
+}  // namespace quarnel
