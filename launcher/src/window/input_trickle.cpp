@@ -18,6 +18,12 @@ bool is_shift(SDL_Scancode code) {
   return code == SDL_SCANCODE_LSHIFT || code == SDL_SCANCODE_RSHIFT;
 }
 
+bool is_modifier(SDL_Scancode code) {
+  return is_shift(code) || code == SDL_SCANCODE_LCTRL || code == SDL_SCANCODE_RCTRL ||
+         code == SDL_SCANCODE_LALT || code == SDL_SCANCODE_RALT || code == SDL_SCANCODE_LGUI ||
+         code == SDL_SCANCODE_RGUI;
+}
+
 // A key press that the toolkit reads only through the text it typed: the text event follows it
 // and neither Ctrl, Alt nor the system key is held (those make it a shortcut). Shift only
 // chooses the case of the text typed while it is held.
@@ -52,16 +58,21 @@ class FrameInput {
     int reads_before = 0;      // reads_ when it was taken
   };
 
-  // A click after text waits too: a click that ends the field's editing drops the text the
-  // field had not yet taken in that frame.
+  // A text field ignores the keys and text of the frame in which a click starts or ends its
+  // editing, so clicks never share a frame with keys or text that came before them, nor keys
+  // with a click before them.
   bool take_button(Uint8 button) {
-    if (typed_ || !buttons_.insert(button).second) return false;
+    if (typed_ || !keys_.empty() || !buttons_.insert(button).second) return false;
     ++reads_;
     return true;
   }
 
   bool take_key(const SDL_Event& event, const SDL_Event* next) {
+    if (!buttons_.empty()) return false;
     const SDL_Scancode code = event.key.keysym.scancode;
+    // The modifiers are one state for the whole frame: one that changes after a key the toolkit
+    // reads would change what that key does (Ctrl let go before the A of Ctrl+A is read).
+    if (is_modifier(code) && reads_ > 0) return false;
     const bool press = event.type == SDL_KEYDOWN;
     const bool quiet = is_quiet_press(event, next);
     if (const auto earlier = keys_.find(code); earlier != keys_.end()) {
