@@ -60,15 +60,16 @@ int run_main_window(const AppStart& start, const Environment& environment,
   MainViewState state;
   std::uint64_t news_version = 0;
 
+  // Made once a frame, after the job reports and before the frame is drawn from it.
+  AppView view;
   const auto take_reports = [&]() {
     app.take_job_reports();
-    const AppView view = app.view();
+    view = app.view();
     if (view.news_entries_version == news_version) return;
     news_version = view.news_entries_version;
     if (loaded.take_text(news_text(view.news_entries))) (*window)->reload_fonts();
   };
   const auto frame = [&]() {
-    const AppView view = app.view();
     ScreenActions actions;
     RepaintRequest repaint;
     draw_main_screen(view, state, actions, shell, look, repaint);

@@ -32,11 +32,13 @@ void draw_label(const Canvas& canvas, bool ready, Lang lang) {
   }
   const DesignRect drawn = spaced_text(canvas, centre, label, FontFamily::title, 30, colour, 4);
 
-  const float q = drawn.x - 26;
-  constexpr float u = 12;
-  canvas.list->AddTriangleFilled(canvas.at(ImVec2{q - 0.7f * u, centre.y - u}),
-                                 canvas.at(ImVec2{q - 0.7f * u, centre.y + u}),
-                                 canvas.at(ImVec2{q + 0.9f * u, centre.y}), to_imgui(colour));
+  // The play triangle left of the label: its middle 26 units before the text.
+  const float middle = drawn.x - 26;
+  constexpr float half_height = 12;
+  canvas.list->AddTriangleFilled(
+      canvas.at(ImVec2{middle - 0.7f * half_height, centre.y - half_height}),
+      canvas.at(ImVec2{middle - 0.7f * half_height, centre.y + half_height}),
+      canvas.at(ImVec2{middle + 0.9f * half_height, centre.y}), to_imgui(colour));
 }
 
 }  // namespace
