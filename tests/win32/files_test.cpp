@@ -97,17 +97,16 @@ TEST(RandomBytes, TheSystemSourceFillsTheWholeBuffer) {
             std::vector<std::uint8_t>(16));
 }
 
-TEST(FolderLock, ASecondHolderWaitsThenGivesUpUntilTheFirstLetsGo) {
+TEST(FolderLock, ASecondHolderIsRefusedUntilTheFirstLetsGo) {
   TempFolder root;
-  auto first = FolderLock::acquire(root.path(), "update.lock", std::chrono::milliseconds(0));
+  auto first = FolderLock::try_acquire(root.path(), "update.lock");
   ASSERT_TRUE(first) << first.error().message();
-  const auto second =
-      FolderLock::acquire(root.path(), "update.lock", std::chrono::milliseconds(100));
+  const auto second = FolderLock::try_acquire(root.path(), "update.lock");
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error(), std::errc::resource_unavailable_try_again);
-  first = FolderLock::acquire(root.path() / "missing", "update.lock", std::chrono::milliseconds(0));
+  first = FolderLock::try_acquire(root.path() / "missing", "update.lock");
   ASSERT_FALSE(first);  // the earlier lock is dropped with the value it replaced
-  EXPECT_TRUE(FolderLock::acquire(root.path(), "update.lock", std::chrono::milliseconds(0)));
+  EXPECT_TRUE(FolderLock::try_acquire(root.path(), "update.lock"));
 }
 
 TEST(FileReader, ReadsAFileAndRefusesAFolder) {

@@ -21,8 +21,7 @@ Result<platform::FolderLock, UpdateError> lock_for_update(const DataFolder& data
   const auto deadline = std::chrono::steady_clock::now() + wait;
   for (;;) {
     // One try at a time, so that a stop request is seen while another run holds the folder.
-    auto lock = platform::FolderLock::acquire(data.path(), DataFolder::kUpdateLockName,
-                                              std::chrono::milliseconds(0));
+    auto lock = platform::FolderLock::try_acquire(data.path(), DataFolder::kUpdateLockName);
     if (lock) return std::move(*lock);
     if (lock.error() != std::errc::resource_unavailable_try_again) {
       return fail(UpdateError::disk(std::string(kLockStep) + system_text(lock.error())));

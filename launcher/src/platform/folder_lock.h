@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -18,12 +17,11 @@ namespace quarnel::platform {
 // folder removed and made again while waiting is locked anew.
 class FolderLock {
  public:
-  // Waits up to `wait` while another holder has the lock; then fails with
-  // std::errc::resource_unavailable_try_again. Other errors are the system's reason the lock
-  // file could not be opened or locked.
-  static Result<FolderLock, std::error_code> acquire(const std::filesystem::path& folder,
-                                                     std::string_view name,
-                                                     std::chrono::milliseconds wait);
+  // Takes the lock without waiting: fails with std::errc::resource_unavailable_try_again while
+  // another holder has it (the caller decides how long to try again, and can stop meanwhile).
+  // Other errors are the system's reason the folder or lock file could not be opened or locked.
+  static Result<FolderLock, std::error_code> try_acquire(const std::filesystem::path& folder,
+                                                         std::string_view name);
 
   FolderLock(FolderLock&& other) noexcept = default;
   FolderLock& operator=(FolderLock&& other) noexcept = default;

@@ -4,15 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 
 #include "platform/folder_lock.h"
 #include "platform/folder_lock_attempt_posix.h"
 
 namespace quarnel::platform {
 namespace {
-
-constexpr std::chrono::milliseconds kPoll{50};
 
 std::error_code last_error() { return {errno, std::generic_category()}; }
 
@@ -42,10 +39,9 @@ Result<FolderLockAttempt, std::error_code> try_lock_open_folder(
 }
 
 // The folder itself is locked, not a file inside it, so deleting a file cannot undo the lock.
-Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::path& folder,
-                                                        std::string_view /*name*/,
-                                                        std::chrono::milliseconds wait) {
-  const auto deadline = std::chrono::steady_clock::now() + wait;
+// `name` is the lock file of the systems that need one.
+Result<FolderLock, std::error_code> FolderLock::try_acquire(const std::filesystem::path& folder,
+                                                            std::string_view /*name*/) {
   for (;;) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return fail(last_error());
@@ -54,12 +50,10 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
     const auto taken = try_lock_open_folder(fd, folder);
     if (!taken) return fail(taken.error());
     if (*taken == FolderLockAttempt::taken) return lock;
-    // A replaced folder is opened again at once; a held one after a pause.
-    if (*taken == FolderLockAttempt::replaced) continue;
-    if (std::chrono::steady_clock::now() >= deadline) {
+    if (*taken == FolderLockAttempt::held_elsewhere) {
       return fail(std::make_error_code(std::errc::resource_unavailable_try_again));
     }
-    std::this_thread::sleep_for(kPoll);
+    // A replaced folder is opened again at once.
   }
 }
 

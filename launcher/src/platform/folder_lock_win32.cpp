@@ -5,8 +5,6 @@
 namespace quarnel::platform {
 namespace {
 
-constexpr DWORD kPollMilliseconds = 50;
-
 std::error_code last_error() { return {static_cast<int>(GetLastError()), std::system_category()}; }
 
 bool lock_whole_file(HANDLE file) {
@@ -17,9 +15,8 @@ bool lock_whole_file(HANDLE file) {
 
 }  // namespace
 
-Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::path& folder,
-                                                        std::string_view name,
-                                                        std::chrono::milliseconds wait) {
+Result<FolderLock, std::error_code> FolderLock::try_acquire(const std::filesystem::path& folder,
+                                                            std::string_view name) {
   const std::filesystem::path file = folder / name;
   // Without delete sharing, nobody can delete or rename the lock file while any launcher has it
   // open, so the file at the path is always the one locked.
@@ -28,13 +25,9 @@ Result<FolderLock, std::error_code> FolderLock::acquire(const std::filesystem::p
                   nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return fail(last_error());
   FolderLock lock(reinterpret_cast<std::intptr_t>(handle));
-  const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (!lock_whole_file(handle)) {
+  if (!lock_whole_file(handle)) {
     if (GetLastError() != ERROR_LOCK_VIOLATION) return fail(last_error());
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return fail(std::make_error_code(std::errc::resource_unavailable_try_again));
-    }
-    Sleep(kPollMilliseconds);
+    return fail(std::make_error_code(std::errc::resource_unavailable_try_again));
   }
   return lock;
 }
