@@ -15,7 +15,7 @@ bool is_executable(const fs::path& path) {
   return (fs::status(path).permissions() & fs::perms::owner_exec) != fs::perms::none;
 }
 
-TEST(SwapIn, MovesEveryFileInAndLeavesNoJournalOrBackup) {
+TEST(SwapIn, MovesEveryFileInAndLeavesNoJournalAndTheBackupForTheCaller) {
   ClientFolder client(ClientKind::unity);
   client.put("data.pack", "old data");
   const std::vector<FileEntry> files{client.stage_file("data.pack", "new data"),
@@ -27,7 +27,8 @@ TEST(SwapIn, MovesEveryFileInAndLeavesNoJournalOrBackup) {
   EXPECT_TRUE(is_executable(client.folder() / "Game.EXE"));
   EXPECT_FALSE(is_executable(client.folder() / "data.pack"));
   EXPECT_FALSE(fs::exists(client.data().journal()));
-  EXPECT_FALSE(fs::exists(client.backup()));
+  // Without the journal the backup is settled: the caller discards it after its own state.
+  EXPECT_EQ(client.read(".quarnel_launcher/backup/data.pack"), "old data");
   EXPECT_TRUE(fs::is_empty(client.stage()));
 }
 

@@ -128,6 +128,8 @@ TEST(RunUpdate, UpdateChangesAddsAndDropsFilesProgramsLast) {
   EXPECT_FALSE(g.exists("old.dll"));
   EXPECT_EQ(g.read("my_notes.txt"), "the player's own file");
   EXPECT_EQ(g.read("Vormi.exe"), "game v2");
+  // What the swap set aside leaves with the run, after the state files.
+  EXPECT_FALSE(g.exists(".quarnel_launcher/backup"));
 }
 
 TEST(RunUpdate, VerifyRehashesAndRepairsWhatTheCacheWouldHide) {

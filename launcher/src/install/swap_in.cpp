@@ -198,7 +198,9 @@ Result<void, UpdateError> swap_in(const ClientTarget& client, std::span<const Fi
   const std::optional<std::string> failure = move_all(folders, journal, options);
   if (!failure) {
     flush_targets(client.folder, journal);
-    discard_journal_and_backup(folders);
+    // The backup stays for the caller to discard once its own state is written: deleting a
+    // large file makes every flush after it wait on some disks.
+    static_cast<void>(platform::delete_path(folders.data.journal()));
     return {};
   }
   auto undone = roll_back(client, journal);

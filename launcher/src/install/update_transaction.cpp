@@ -274,8 +274,10 @@ Result<UpdateOutcome, UpdateError> Run::update() {
     outcome.launcher_staged = true;
     send_status(RunStatus::LauncherReady);
   }
-  // A stage that stays only takes space; it goes off the path to the game.
+  // A stage that stays only takes space; it goes off the path to the game. The swap's backup
+  // goes last: deleting a large file would make the state files' flushes above wait.
   discard_folder(data_, stage_);
+  discard_folder(data_, data_.backup());
   send_status(!outcome.installed.empty() || outcome.launcher_staged ? RunStatus::UpdateInstalled
                                                                     : RunStatus::UpToDate);
   return outcome;
