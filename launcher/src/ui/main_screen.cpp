@@ -16,8 +16,6 @@ constexpr DesignRect kWholeWindow{0, 0, kDesignWidth, kDesignHeight};
 constexpr DesignRect kLogo{360, 62, 560, 373};
 
 void draw_background(const MainFrame& frame) {
-  const ScreenRect window = frame.canvas.at(kWholeWindow);
-  frame.canvas.list->AddRectFilled(window.min, window.max, to_imgui(palette::background));
   draw_texture(frame.canvas, frame.textures.hero, kWholeWindow);
 }
 

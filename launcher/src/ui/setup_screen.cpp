@@ -99,7 +99,6 @@ void draw_text_at_centre_line(const Canvas& canvas, float left, float centre_y,
 
 void draw_backdrop(const SetupFrame& frame) {
   const Canvas& canvas = frame.canvas;
-  fill_rect(canvas, kWholeWindow, palette::background, 0);
   draw_texture(canvas, frame.textures.hero, kWholeWindow);
   fill_rect(canvas, kTopBar, palette::black.with_alpha(140), 6);
   draw_texture(

@@ -14,6 +14,7 @@
 #include "window/first_picture.h"
 #include "window/font_texture.h"
 #include "window/gl_attributes.h"
+#include "window/palette.h"
 #include "window/repaint_rule.h"
 #include "window/window_scale.h"
 
@@ -259,7 +260,9 @@ void NativeWindow::draw(const FrameFunction& frame, const BeforeFrame& before,
   ImGui::Render();
   glViewport(0, 0, static_cast<int>(io.DisplaySize.x * io.DisplayFramebufferScale.x),
              static_cast<int>(io.DisplaySize.y * io.DisplayFramebufferScale.y));
-  glClearColor(14.0f / 255, 11.0f / 255, 10.0f / 255, 1.0f);
+  // The clear paints the screens' background colour: they draw nothing under their pictures.
+  glClearColor(palette::background.r / 255.0f, palette::background.g / 255.0f,
+               palette::background.b / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   if (!shown_) keep_as_first_picture(window_);
