@@ -191,6 +191,30 @@ TEST_F(LauncherAppTest, OpeningStartsTheFeedJobThenTheUpdateRunAndWaitsForBoth) 
   EXPECT_EQ(app->repaint_within(), 200ms);
 }
 
+// The window starts the jobs after its first frame: until then that frame shows what it would
+// have shown with them started, and a second call starts nothing more.
+TEST_F(LauncherAppTest, JobsLeftForLaterStartOnceWhenAskedAndTheFirstViewIsTheSame) {
+  for (const bool with_feed : {true, false}) {
+    SCOPED_TRACE(with_feed ? "with a feed" : "without a feed");
+    if (!with_feed) start.config.feed.reset();
+    jobs = FakeJobs{};
+    open();
+    const AppView started = view();
+    jobs = FakeJobs{};
+    app.emplace(LauncherApp::create(start, services(), LauncherApp::Jobs::start_later));
+    const AppView waiting = view();
+    EXPECT_TRUE(jobs.started.empty());
+    EXPECT_EQ(waiting.update_state, started.update_state);
+    EXPECT_EQ(waiting.status, started.status);
+    EXPECT_EQ(waiting.news, started.news);
+
+    app->start_jobs();
+    app->start_jobs();
+    EXPECT_EQ(jobs.started, with_feed ? (std::vector<std::string>{"feed", "update"})
+                                      : std::vector<std::string>{"update"});
+  }
+}
+
 TEST_F(LauncherAppTest, TodayIsTheCalendarDayOfTheWallClock) {
   open();
   EXPECT_EQ(view().today, days_from_civil(2026, 12, 13));

@@ -28,12 +28,17 @@ Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
 }  // namespace
 
-LauncherApp LauncherApp::create(AppStart start, AppServices services) {
+LauncherApp LauncherApp::create(AppStart start, AppServices services, Jobs jobs) {
   LauncherApp app(std::move(start), std::move(services));
   app.show_saved_feed();
-  app.start_feed_job();
-  app.start_update_job();
+  if (jobs == Jobs::start_now) app.start_jobs();
   return app;
+}
+
+void LauncherApp::start_jobs() {
+  if (std::exchange(jobs_started_, true)) return;
+  start_feed_job();
+  start_update_job();
 }
 
 LauncherApp::LauncherApp(AppStart start, AppServices services)
@@ -50,6 +55,7 @@ LauncherApp::LauncherApp(AppStart start, AppServices services)
   opened_at_ = services_.now();
   warm_cancel_ = std::make_shared<std::atomic<bool>>(false);
   update_state_ = update_state::Busy{};
+  if (!start_.config.feed) news_ = NewsKind::none;
 }
 
 void LauncherApp::start_update_job() {

@@ -39,9 +39,14 @@ struct AppStart {
 // take_job_reports, draws view() and hands the screens' requests to act.
 class LauncherApp {
  public:
+  // When the feed job and the first update run start: at once, or when the window calls
+  // start_jobs (after its first frame, so that they do not compete with drawing it).
+  enum class Jobs { start_now, start_later };
   // Loads the settings and links, shows the saved copy of the feed, and starts the feed job, then
-  // the first update run.
-  static LauncherApp create(AppStart start, AppServices services);
+  // the first update run, unless `jobs` leaves that to start_jobs.
+  static LauncherApp create(AppStart start, AppServices services, Jobs jobs = Jobs::start_now);
+  // Starts the feed job, then the first update run; once, for a controller made with start_later.
+  void start_jobs();
 
   // Takes in, without waiting, what the update, feed and picture jobs have sent.
   void take_job_reports();
@@ -101,6 +106,7 @@ class LauncherApp {
   std::chrono::steady_clock::time_point opened_at_;
   std::optional<UpdateError> window_error_;
   bool verify_requested_ = false;
+  bool jobs_started_ = false;
   std::shared_ptr<std::atomic<bool>> warm_cancel_;
   Job update_job_;
 

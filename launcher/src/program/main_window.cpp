@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "app/app_services.h"
 #include "platform/cache_folder.h"
@@ -55,14 +56,18 @@ int run_main_window(const AppStart& start, const Environment& environment,
     return texture_ref(
         loaded.store().make_texture("news:" + std::to_string(++pictures_made), image));
   };
-  LauncherApp app =
-      LauncherApp::create(start, system_app_services(environment, shell, make_texture));
+  // The jobs wait for the first frame: on a software renderer drawing it takes every core.
+  LauncherApp app = LauncherApp::create(
+      start, system_app_services(environment, shell, make_texture), LauncherApp::Jobs::start_later);
   MainViewState state;
   std::uint64_t news_version = 0;
 
   // Made once a frame, after the job reports and before the frame is drawn from it.
   AppView view;
+  // The jobs start once the frame the window shows with is drawn.
+  bool first_frame_drawn = false;
   const auto take_reports = [&]() {
+    if (std::exchange(first_frame_drawn, true)) app.start_jobs();
     app.take_job_reports();
     view = app.view();
     if (view.news_entries_version == news_version) return;
