@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/utf8.h"
@@ -51,9 +53,10 @@ TEST(GlyphSet, GrowsOnlyByCharactersTheFirstFacesDoNotDrawFromTheirFixedSet) {
 // Registers news texts with the embedded faces, bakes them and lays them out as the screens do.
 class BakedNewsTest : public ::testing::Test {
  protected:
-  void bake(const std::vector<std::string>& texts) {
+  void bake(const std::vector<std::string>& texts,
+            const std::optional<AddedTextSizes>& sizes = std::nullopt) {
     for (const std::string& text : texts) glyphs.add_text(text);
-    fonts = install_look(glyphs, 1.0f);
+    fonts = sizes ? install_look(glyphs, 1.0f, *sizes) : install_look(glyphs, 1.0f);
     ASSERT_TRUE(build_atlas(*ImGui::GetIO().Fonts));
   }
 
@@ -108,6 +111,28 @@ TEST_F(BakedNewsTest, SymbolsEmojiAndOtherScriptsHaveGlyphsInBodyAndTitleText) {
   }
   // Shortened with "…", a right-to-left title still finds every glyph in its face.
   expect_every_glyph_baked(arabic + "\xE2\x80\xA6", FontFamily::title, 22);
+}
+
+// What only the news bring is baked at the sizes news are drawn in; the launcher's own texts
+// find their glyphs at every size.
+TEST_F(BakedNewsTest, AddedCharactersAreBakedAtTheGivenSizesAlone) {
+  const std::string news = "\u2605 \U0001F600 \u65B0 \u0416 \u03A9";  // ★ 😀 新 Ж Ω
+  const std::string own = "Atualiza\u00E7\u00E3o \u2014 \u201Cok\u201D\u2026";
+  ASSERT_NO_FATAL_FAILURE(bake({news}, AddedTextSizes{{13.5f}, {22}}));
+  expect_every_glyph_baked(news, FontFamily::proportional, 13.5f);
+  expect_every_glyph_baked(news, FontFamily::title, 22);
+  for (const auto& [family, size] :
+       {std::pair{FontFamily::proportional, 14.0f}, std::pair{FontFamily::title, 12.5f}}) {
+    expect_every_glyph_baked(own, family, size);
+    const FaceFonts& faces = *fonts.pick(family, size).faces;
+    for (const char32_t c : {U'\u2605', U'\U0001F600', U'\u65B0', U'\u0416', U'\u03A9'}) {
+      for (const ImFont* face : faces.faces) {
+        if (face == nullptr) continue;
+        EXPECT_EQ(face->FindGlyphNoFallback(static_cast<ImWchar>(c)), nullptr)
+            << "U+" << std::hex << static_cast<unsigned>(c) << " at " << size;
+      }
+    }
+  }
 }
 
 TEST_F(BakedNewsTest, EachWordIsDrawnInOneFaceAndEveryArrowInTheSameOne) {

@@ -11,7 +11,8 @@ namespace quarnel {
 
 void PreparedLook::bake(float scale) {
   ImGui::GetIO().Fonts->Clear();
-  fonts_ = install_look(glyphs_, scale);
+  fonts_ = added_text_sizes_ ? install_look(glyphs_, scale, *added_text_sizes_)
+                             : install_look(glyphs_, scale);
   scale_ = scale;
   build_atlas();
 }

@@ -20,8 +20,14 @@ namespace quarnel {
 // atlas is kept there and taken from there by the next window with the same fonts and glyphs.
 class PreparedLook {
  public:
-  PreparedLook(const LookResources& resources, std::optional<std::filesystem::path> cache_folder)
-      : resources_(resources), cache_folder_(std::move(cache_folder)), glyphs_(resources) {}
+  // Texts added later (LoadedLook::take_text) are baked at `added_text_sizes` alone, or at every
+  // size without them.
+  PreparedLook(const LookResources& resources, std::optional<std::filesystem::path> cache_folder,
+               std::optional<AddedTextSizes> added_text_sizes = std::nullopt)
+      : resources_(resources),
+        cache_folder_(std::move(cache_folder)),
+        added_text_sizes_(std::move(added_text_sizes)),
+        glyphs_(resources) {}
   PreparedLook(const PreparedLook&) = delete;
   PreparedLook& operator=(const PreparedLook&) = delete;
 
@@ -37,6 +43,7 @@ class PreparedLook {
 
   const LookResources& resources_;
   std::optional<std::filesystem::path> cache_folder_;
+  std::optional<AddedTextSizes> added_text_sizes_;
   float scale_ = 0;
   GlyphSet glyphs_;
   FontSet fonts_;

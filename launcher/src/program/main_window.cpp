@@ -9,6 +9,7 @@
 #include "platform/cache_folder.h"
 #include "program/loaded_look.h"
 #include "ui/main_screen.h"
+#include "ui/news_text_sizes.h"
 #include "window/native_window.h"
 #include "window/native_window_shell.h"
 
@@ -40,7 +41,7 @@ std::string news_text(std::span<const NewsEntry> entries) {
 int run_main_window(const AppStart& start, const Environment& environment,
                     const LookResources& resources, std::ostream& err,
                     const std::function<void()>& shown) {
-  PreparedLook prepared(resources, platform::user_cache_folder(environment));
+  PreparedLook prepared(resources, platform::user_cache_folder(environment), news_text_sizes());
   auto window = NativeWindow::open(main_window_options(), resources.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {

@@ -4,6 +4,7 @@
 #include "text/interface_texts.h"
 #include "ui/carousel.h"
 #include "ui/news_look.h"
+#include "ui/news_text_sizes.h"
 #include "window/kit_painters.h"
 #include "window/kit_pieces.h"
 #include "window/kit_text.h"
@@ -16,7 +17,6 @@ constexpr Colour kCardFill{16, 12, 11, 236};
 constexpr Colour kTitleColour{255, 240, 214};
 // Titles and chips a size above the smallest, where small capitals are still easy to read.
 constexpr ChipStyle kCardChip{20, 11.5f, 1.4f, 18};
-constexpr float kTitleSize = 14;
 
 void draw_card_frame(const Canvas& canvas, const DesignRect& card, bool selected, bool hovered) {
   if (selected) glow(canvas, card, 10, 30, palette::ember.with_alpha(34));
@@ -33,20 +33,20 @@ void draw_card_texts(const MainFrame& frame, const NewsEntry& entry, const Desig
   const float left = card.x + 14;
   const float width = card.width - 28;
 
-  const std::string title = fit_text(canvas, entry.title, FontFamily::title, kTitleSize, width);
-  const float title_height = text_size(canvas, title, FontFamily::title, kTitleSize).y;
-  draw_text(canvas, {left, card.y + 88 - title_height / 2}, title, FontFamily::title, kTitleSize,
-            kTitleColour);
+  const std::string title = fit_text(canvas, entry.title, FontFamily::title, kCardTitleSize, width);
+  const float title_height = text_size(canvas, title, FontFamily::title, kCardTitleSize).y;
+  draw_text(canvas, {left, card.y + 88 - title_height / 2}, title, FontFamily::title,
+            kCardTitleSize, kTitleColour);
 
   const std::string date = entry_date_line(entry, frame.view.today, lang);
-  const float date_height = text_size(canvas, date, FontFamily::proportional, 13.5f).y;
-  draw_text(canvas, {left, card.y + 106 - date_height / 2}, date, FontFamily::proportional, 13.5f,
-            palette::gold);
+  const float date_height = text_size(canvas, date, FontFamily::proportional, kCardTextSize).y;
+  draw_text(canvas, {left, card.y + 106 - date_height / 2}, date, FontFamily::proportional,
+            kCardTextSize, palette::gold);
 
   if (entry.lines.empty()) return;
   const std::vector<std::string> summary =
-      wrap_rows(canvas, entry.lines.front(), FontFamily::proportional, 13.5f, width, 2);
-  draw_rows(canvas, {left, card.y + 118}, summary, FontFamily::proportional, 13.5f,
+      wrap_rows(canvas, entry.lines.front(), FontFamily::proportional, kCardTextSize, width, 2);
+  draw_rows(canvas, {left, card.y + 118}, summary, FontFamily::proportional, kCardTextSize,
             palette::text_soft);
 }
 

@@ -8,6 +8,7 @@
 #include "ui/news_card.h"
 #include "ui/news_look.h"
 #include "ui/news_panel.h"
+#include "ui/news_text_sizes.h"
 #include "ui/overlay_catcher.h"
 #include "window/kit_painters.h"
 #include "window/kit_pieces.h"
@@ -48,12 +49,15 @@ void draw_head(const MainFrame& frame, const NewsEntry& entry) {
             palette::black.with_alpha(215));
   draw_tag_chip(canvas, {62, 98}, entry.tag, frame.view.lang, kDetailChip);
 
-  const std::string title = fit_text(canvas, entry.title, FontFamily::title, 22, 1144);
-  const float title_height = text_size(canvas, title, FontFamily::title, 22).y;
-  draw_text(canvas, {66, 224 - title_height / 2}, title, FontFamily::title, 22, kTitleColour);
+  const std::string title =
+      fit_text(canvas, entry.title, FontFamily::title, kDetailTitleSize, 1144);
+  const float title_height = text_size(canvas, title, FontFamily::title, kDetailTitleSize).y;
+  draw_text(canvas, {66, 224 - title_height / 2}, title, FontFamily::title, kDetailTitleSize,
+            kTitleColour);
   const std::string date = entry_date_line(entry, frame.view.today, frame.view.lang);
-  const float date_height = text_size(canvas, date, FontFamily::proportional, 15).y;
-  draw_text(canvas, {66, 248 - date_height / 2}, date, FontFamily::proportional, 15, palette::gold);
+  const float date_height = text_size(canvas, date, FontFamily::proportional, kDetailDateSize).y;
+  draw_text(canvas, {66, 248 - date_height / 2}, date, FontFamily::proportional, kDetailDateSize,
+            palette::gold);
 }
 
 // The lines of the entry in a scroll area; content coordinates are design units from the area's
@@ -81,7 +85,7 @@ void draw_body(const MainFrame& frame, const NewsEntry& entry) {
   const float bullet_width =
       bullets ? text_width(canvas, kBullet, FontFamily::proportional, 13) + kBulletGap : 0;
   for (const std::string& line : entry.lines) {
-    const float line_height = text_size(canvas, line, FontFamily::proportional, 15.5f).y;
+    const float line_height = text_size(canvas, line, FontFamily::proportional, kDetailLineSize).y;
     if (bullets) {
       const float bullet_height = text_size(canvas, kBullet, FontFamily::proportional, 13).y;
       draw_text(canvas, {kBody.x, y + (line_height - bullet_height) / 2}, kBullet,
@@ -89,7 +93,7 @@ void draw_body(const MainFrame& frame, const NewsEntry& entry) {
     }
     const float wrap = kContentWidth - bullet_width;
     y += draw_wrapped_text(canvas, {kBody.x + bullet_width, y}, line, FontFamily::proportional,
-                           15.5f, palette::text_light, wrap) +
+                           kDetailLineSize, palette::text_light, wrap) +
          kRowGap;
   }
   // Tells the scroll area how tall its content is.

@@ -65,6 +65,7 @@ GlyphSet::GlyphSet(const LookResources& resources) {
   for (Family& family : families_) {
     route_fixed_characters(family);
     make_ranges(family);
+    for (FaceGlyphs& face : family.glyphs) face.own_ranges = face.ranges;
   }
 }
 
@@ -136,6 +137,12 @@ const ImWchar* GlyphSet::ranges(FontFamily family, std::size_t face) const {
   const Family& chosen = family_of(family);
   if (face >= chosen.glyphs.size() || chosen.glyphs[face].ranges.empty()) return nullptr;
   return chosen.glyphs[face].ranges.data();
+}
+
+const ImWchar* GlyphSet::own_ranges(FontFamily family, std::size_t face) const {
+  const Family& chosen = family_of(family);
+  if (face >= chosen.glyphs.size() || chosen.glyphs[face].own_ranges.empty()) return nullptr;
+  return chosen.glyphs[face].own_ranges.data();
 }
 
 }  // namespace quarnel

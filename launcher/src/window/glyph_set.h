@@ -32,6 +32,8 @@ class GlyphSet {
   // The ranges of a face for the toolkit's atlas: pairs of first and last character, ended by 0;
   // null when the face has nothing to bake. Valid until the next add_text.
   const ImWchar* ranges(FontFamily family, std::size_t face) const;
+  // The same for the launcher's own characters alone, without those the texts added.
+  const ImWchar* own_ranges(FontFamily family, std::size_t face) const;
   // The characters the texts added to any face.
   const std::set<char32_t>& added() const { return added_; }
 
@@ -39,6 +41,7 @@ class GlyphSet {
   struct FaceGlyphs {
     std::set<char32_t> chars;
     std::vector<ImWchar> ranges;
+    std::vector<ImWchar> own_ranges;  // made once, before any text is added
   };
   struct Family {
     FamilyFaces faces;

@@ -2,7 +2,9 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
 
 namespace quarnel {
 namespace {
@@ -37,13 +39,15 @@ ImFont* add_face(ImFontAtlas& atlas, std::span<const std::uint8_t> bytes, float 
   return font;
 }
 
-// Every face of the family that has glyphs to bake, at one size.
+// Every face of the family that has glyphs to bake, at one size; with the characters the texts
+// added, or with the launcher's own alone.
 FaceFonts add_family_fonts(ImFontAtlas& atlas, const GlyphSet& glyphs, FontFamily family,
-                           float size) {
+                           float size, bool with_added) {
   const FamilyFaces& faces = glyphs.faces(family);
   FaceFonts fonts{{}, faces.arrows, faces.missing};
   for (std::size_t face = 0; face < faces.faces.size(); ++face) {
-    const ImWchar* ranges = glyphs.ranges(family, face);
+    const ImWchar* ranges =
+        with_added ? glyphs.ranges(family, face) : glyphs.own_ranges(family, face);
     fonts.faces.push_back(ranges == nullptr ? nullptr
                                             : add_face(atlas, faces.faces[face], size, ranges));
     // A stock widget writes with the first face alone: for what that lacks it shows the
@@ -55,9 +59,19 @@ FaceFonts add_family_fonts(ImFontAtlas& atlas, const GlyphSet& glyphs, FontFamil
   return fonts;
 }
 
+bool draws_added_text(std::span<const float> sizes, float size) {
+  return std::find(sizes.begin(), sizes.end(), size) != sizes.end();
+}
+
 }  // namespace
 
 FontSet install_look(const GlyphSet& glyphs, float scale) {
+  return install_look(glyphs, scale,
+                      {{kProportionalSizes.begin(), kProportionalSizes.end()},
+                       {kTitleSizes.begin(), kTitleSizes.end()}});
+}
+
+FontSet install_look(const GlyphSet& glyphs, float scale, const AddedTextSizes& added) {
   ImGuiIO& io = ImGui::GetIO();
   ImFontAtlas& atlas = *io.Fonts;
   FontSet fonts;
@@ -65,14 +79,16 @@ FontSet install_look(const GlyphSet& glyphs, float scale) {
   // the sizes they ask for match the baked ones exactly.
   for (float size : kProportionalSizes) {
     const float baked = size * scale;
-    FaceFonts faces = add_family_fonts(atlas, glyphs, FontFamily::proportional, baked);
+    FaceFonts faces = add_family_fonts(atlas, glyphs, FontFamily::proportional, baked,
+                                       draws_added_text(added.proportional, size));
     if (faces.first() == nullptr) continue;
     if (size == kBodyTextSize) io.FontDefault = faces.first();
     fonts.add(FontFamily::proportional, baked, std::move(faces));
   }
   for (float size : kTitleSizes) {
     const float baked = size * scale;
-    FaceFonts faces = add_family_fonts(atlas, glyphs, FontFamily::title, baked);
+    FaceFonts faces = add_family_fonts(atlas, glyphs, FontFamily::title, baked,
+                                       draws_added_text(added.title, size));
     if (faces.first() != nullptr) fonts.add(FontFamily::title, baked, std::move(faces));
   }
   apply_theme(ImGui::GetStyle(), scale);

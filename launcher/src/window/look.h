@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "window/fonts.h"
 #include "window/glyph_set.h"
 #include "window/look_resources.h"
@@ -19,6 +21,16 @@ inline constexpr float kBodyTextSize = 14.0f;
 // first frame, and again on a cleared atlas when the glyphs grow; the faces of the glyph set must
 // outlive the atlas.
 FontSet install_look(const GlyphSet& glyphs, float scale);
+
+// The design sizes, of each family, that the texts added to the glyph set are drawn in. The
+// faces hold the added characters at these sizes only; at every other size they hold the
+// launcher's own characters alone. Each face at each size keeps a lookup table as long as its
+// highest character, so a symbol or emoji in a news text baked at all 21 sizes made some 30 MiB.
+struct AddedTextSizes {
+  std::vector<float> proportional;
+  std::vector<float> title;
+};
+FontSet install_look(const GlyphSet& glyphs, float scale, const AddedTextSizes& added);
 
 // The toolkit's dark theme with the launcher's changes, its sizes at the scale.
 void apply_theme(ImGuiStyle& style, float scale);
