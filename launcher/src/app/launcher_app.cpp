@@ -281,8 +281,7 @@ void LauncherApp::warm_step() {
   warm_cancel_->store(true);
   if (services_.environment.raw(std::string(kNoWarmVariable)) == "1") return;
   warm_cancel_ = std::make_shared<std::atomic<bool>>(false);
-  services_.jobs.warm(for_client(start_.config, client_).value_or(main_client(start_.config)),
-                      warm_cancel_);
+  services_.jobs.warm(client_to_start(start_.config, client_), warm_cancel_);
 }
 
 void LauncherApp::play(const std::string& program) {

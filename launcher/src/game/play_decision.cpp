@@ -17,8 +17,12 @@ std::optional<std::string> ticket_for(ClientKind client, const ClientTarget& cli
 
 }  // namespace
 
+ClientTarget client_to_start(const LauncherConfig& config, ClientKind client) {
+  return for_client(config, client).value_or(main_client(config));
+}
+
 bool game_program_present(const LauncherConfig& config, ClientKind client) {
-  const ClientTarget target = for_client(config, client).value_or(main_client(config));
+  const ClientTarget target = client_to_start(config, client);
   std::error_code error;
   return std::filesystem::is_regular_file(target.folder / target.game, error);
 }
@@ -41,12 +45,12 @@ bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& 
 std::string program_to_start(const LauncherConfig& config, ClientKind client,
                              const UpdateOutcome* outcome) {
   if (outcome != nullptr) return outcome->game;
-  return for_client(config, client).value_or(main_client(config)).game;
+  return client_to_start(config, client).game;
 }
 
 GameStart plan_game_start(const LauncherConfig& config, ClientKind client, std::string program,
                           const UpdateOutcome* outcome) {
-  ClientTarget client_config = for_client(config, client).value_or(main_client(config));
+  ClientTarget client_config = client_to_start(config, client);
   std::optional<std::string> ticket = ticket_for(client, client_config, outcome);
   return {std::move(client_config), std::move(program), std::move(ticket)};
 }

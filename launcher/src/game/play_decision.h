@@ -19,6 +19,10 @@ namespace quarnel {
 bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config,
                                 ClientKind client);
 
+// The client a game start, the warm step and the check for the game program use: the chosen one,
+// or the main one when the configuration has no such client (Unity without an address).
+ClientTarget client_to_start(const LauncherConfig& config, ClientKind client);
+
 // Whether the game program of the chosen client (the main one's when the configuration has no
 // such client) is in its folder.
 bool game_program_present(const LauncherConfig& config, ClientKind client);
