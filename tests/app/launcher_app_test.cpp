@@ -174,8 +174,7 @@ TEST_F(LauncherAppTest, OpeningStartsTheFeedJobThenTheUpdateRunAndWaitsForBoth) 
 
   EXPECT_EQ(jobs.started, (std::vector<std::string>{"feed", "update"}));
   ASSERT_EQ(jobs.updates.size(), 1u);
-  EXPECT_EQ(jobs.updates[0].config, start.config);
-  EXPECT_EQ(jobs.updates[0].client, ClientKind::main);
+  EXPECT_EQ(jobs.updates[0].targets, client_targets(start.config, ClientKind::main));
   EXPECT_EQ(jobs.updates[0].program_path, start.program_path);
   EXPECT_FALSE(jobs.updates[0].options.launcher_only);
   EXPECT_TRUE(jobs.updates[0].options.allow_dev_unity);
@@ -341,7 +340,7 @@ TEST_F(LauncherAppTest, ChoosingTheUnityClientSavesItAndRestartsForThatClient) {
       << folder.read(".quarnel_launcher/settings.json");
   EXPECT_EQ(load_settings(folder.path()).client, ClientKind::unity);
   ASSERT_EQ(jobs.updates.size(), 2u);
-  EXPECT_EQ(jobs.updates[1].client, ClientKind::unity);
+  EXPECT_EQ(jobs.updates[1].targets.kind, ClientKind::unity);
   EXPECT_EQ(view().client, ClientKind::unity);
   EXPECT_EQ(view().update_state, UpdateStateKind::busy);
 }

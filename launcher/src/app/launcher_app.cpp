@@ -44,8 +44,8 @@ LauncherApp::LauncherApp(AppStart start, AppServices services)
       picture_channel_(std::make_shared<Channel<PictureMessage>>()) {
   settings_ = load_settings(start_.config.folder);
   lang_ = settings_.lang.value_or(start_.lang);
-  client_ = start_.client;
-  game_present_ = game_program_present(start_.config, client_);
+  targets_ = client_targets(start_.config, start_.client);
+  game_present_ = game_program_present(targets_);
   links_ = read_links(start_.config.folder, start_.config.manifest);
   opened_at_ = services_.now();
   warm_cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -57,7 +57,7 @@ void LauncherApp::start_update_job() {
   status_ = RunStatus::CheckingUpdates;
   bytes_done_ = bytes_total_ = files_done_ = files_total_ = 0;
   speed_samples_.clear();
-  UpdateJob job{start_.config, client_, start_.program_path, {}};
+  UpdateJob job{targets_, start_.program_path, {}};
   job.options.allow_dev_unity = start_.allow_dev_unity;
   job.options.verify = std::exchange(verify_requested_, false);
   // The previous run has sent its result, so it is left to end on its own.
@@ -122,8 +122,8 @@ void LauncherApp::take_progress(const UpdateProgress& message) {
 void LauncherApp::take_finished(Result<UpdateOutcome, UpdateError> result) {
   if (!result) {
     // Decided once: for an unpublished Unity client it looks at the disk.
-    may_play_after_failure_ = starts_after_failed_update(result.error(), start_.config, client_);
-    game_present_ = game_program_present(start_.config, client_);
+    may_play_after_failure_ = starts_after_failed_update(result.error(), targets_);
+    game_present_ = game_program_present(targets_);
     update_state_ = update_state::Failed{std::move(result).error()};
     return;
   }
@@ -180,7 +180,7 @@ void LauncherApp::take_pictures() {
 AppView LauncherApp::view() const {
   AppView view;
   view.lang = lang_;
-  view.client = client_;
+  view.client = targets_.kind;
   view.launcher_version = build::kLauncherVersion;
   view.update_state = kind_of(update_state_);
   if (const auto* ready = std::get_if<update_state::Ready>(&update_state_)) {
@@ -200,7 +200,7 @@ AppView LauncherApp::view() const {
   view.settings = settings_;
   view.links = &links_;
   view.game_folder = game_folder_text_;
-  view.program = program_to_start(start_.config, client_, view.outcome);
+  view.program = program_to_start(targets_, view.outcome);
   view.has_unity_client = start_.config.unity_manifest.has_value();
   view.news = news_;
   view.feed = news_ == NewsKind::feed ? &feed_ : nullptr;
@@ -268,7 +268,7 @@ void LauncherApp::restart_if_asked(const ScreenActions& actions) {
   if (actions.choose_client) {
     settings_.client = *actions.choose_client;
     save_settings_quietly();
-    client_ = *actions.choose_client;
+    targets_ = client_targets(start_.config, *actions.choose_client);
     restart = true;
   }
   if (actions.retry) restart = true;
@@ -281,14 +281,13 @@ void LauncherApp::warm_step() {
   warm_cancel_->store(true);
   if (services_.environment.raw(std::string(kNoWarmVariable)) == "1") return;
   warm_cancel_ = std::make_shared<std::atomic<bool>>(false);
-  services_.jobs.warm(client_to_start(start_.config, client_), warm_cancel_);
+  services_.jobs.warm(targets_.to_start(), warm_cancel_);
 }
 
 void LauncherApp::play(const std::string& program) {
   warm_cancel_->store(true);
   const auto* ready = std::get_if<update_state::Ready>(&update_state_);
-  const GameStart start =
-      plan_game_start(start_.config, client_, program, ready ? &ready->outcome : nullptr);
+  const GameStart start = plan_game_start(targets_, program, ready ? &ready->outcome : nullptr);
   const auto started = services_.start_game(start, services_.environment);
   if (!started) {
     window_error_ = started.error();

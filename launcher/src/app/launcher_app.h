@@ -18,6 +18,7 @@
 #include "common/channel.h"
 #include "common/job.h"
 #include "common/kinds.h"
+#include "config/client_target.h"
 #include "config/launcher_config.h"
 #include "config/launcher_links.h"
 #include "config/user_settings.h"
@@ -87,7 +88,7 @@ class LauncherApp {
   std::string game_folder_text_;
 
   LauncherLinks links_;
-  ClientKind client_;
+  ClientTargets targets_;  // of the chosen client
   Lang lang_;
   UserSettings settings_;
 
