@@ -262,7 +262,7 @@ TEST_F(LauncherAppTest, PlayAnywayIsOfferedOnlyWhereThePlayDecisionAllowsItsProg
 
 TEST_F(LauncherAppTest, ProgressIsStoredAndEveryNewRunStartsFromNothing) {
   open();
-  send_progress(progress::Status{static_cast<std::uint8_t>(RunStatus::Downloading)});
+  send_progress(progress::Status{RunStatus::Downloading});
   send_progress(progress::BytesDone{30, 100});
   send_progress(progress::FilesDone{1, 4});
   send_progress(progress::FileStarted{"data.pack"});

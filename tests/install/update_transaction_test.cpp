@@ -29,7 +29,7 @@ using Messages = std::vector<UpdateProgress>;
 
 const std::string kManifest = "http://127.0.0.1:9/updates/live/manifest.json";
 
-UpdateProgress status(RunStatus code) { return progress::Status{static_cast<std::uint8_t>(code)}; }
+UpdateProgress status(RunStatus code) { return progress::Status{code}; }
 
 struct Game {
   TempFolder folder;

@@ -103,7 +103,7 @@ void LauncherApp::take_update_event(JobEvent event) {
 
 void LauncherApp::take_progress(const UpdateProgress& message) {
   std::visit(Overloaded{
-                 [this](const progress::Status& status) { status_ = run_status(status); },
+                 [this](const progress::Status& status) { status_ = status.code; },
                  [this](const progress::BytesDone& bytes) {
                    bytes_done_ = bytes.done;
                    bytes_total_ = bytes.total;

@@ -22,7 +22,7 @@ int run_cli(const CliRun& run, Transport& transport, const Environment& environm
   const auto print_status = [&](const UpdateProgress& message) {
     if (const auto* status = std::get_if<progress::Status>(&message)) {
       if (progress_line) progress_line->clear();
-      out << activity_text(activity_of(run_status(*status)), run.lang) << '\n' << std::flush;
+      out << activity_text(activity_of(status->code), run.lang) << '\n' << std::flush;
     } else if (const auto* waiting = std::get_if<progress::WaitingForFile>(&message)) {
       if (progress_line) progress_line->clear();
       out << waiting_for_file_text(waiting->path, run.lang) << '\n' << std::flush;

@@ -59,9 +59,7 @@ class Run {
   void send(UpdateProgress message) const {
     if (progress_) progress_(message);
   }
-  void send_status(RunStatus status) const {
-    send(progress::Status{static_cast<std::uint8_t>(status)});
-  }
+  void send_status(RunStatus status) const { send(progress::Status{status}); }
   Result<void, UpdateError> prepare_folders();
   // The file on disk that a download replaces: the running program for the launcher entry.
   std::filesystem::path installed_path(const FileEntry& entry,
