@@ -68,15 +68,17 @@ class Run {
   }
   Result<void, UpdateError> download_all(const std::vector<FileEntry>& downloads,
                                          const std::optional<FileEntry>& launcher,
-                                         std::uint64_t total, const HashCache& cache,
-                                         const PieceHashStore& store) const;
+                                         std::uint64_t total) const;
   // The piece hashes of the installed file an entry replaces, when the hash cache vouches for
   // its content and that content's pieces are known at the entry's piece size.
-  std::vector<std::string> installed_pieces(const FileEntry& entry, const HashCache& cache,
-                                            const PieceHashStore& store) const;
+  std::vector<std::string> installed_pieces(const FileEntry& entry) const;
   Result<void, UpdateError> install(std::vector<FileEntry> files,
-                                    const std::optional<FileEntry>& launcher, HashCache& cache,
-                                    UpdateOutcome& outcome) const;
+                                    const std::optional<FileEntry>& launcher,
+                                    UpdateOutcome& outcome);
+  // Enters what the run learned into its hash cache and piece-hash store and keeps them for the
+  // next run: the cache unless the run is launcher-only (it looked at no game file and writes no
+  // state file), the store when it changed.
+  void remember(LearnedHashes learned);
 
   const ClientTarget& client_;
   const std::filesystem::path& program_;
@@ -91,6 +93,9 @@ class Run {
   // The key the run checked the manifest from, and the key that signed it.
   Ed25519PublicKey trusted_{};
   Ed25519PublicKey signer_{};
+  // What is known of the installed files, as read when the check starts and learned since.
+  HashCache cache_;
+  PieceHashStore pieces_;
 };
 
 Result<void, UpdateError> Run::prepare_folders() {
@@ -107,22 +112,20 @@ Result<void, UpdateError> Run::prepare_folders() {
   return {};
 }
 
-std::vector<std::string> Run::installed_pieces(const FileEntry& entry, const HashCache& cache,
-                                               const PieceHashStore& store) const {
+std::vector<std::string> Run::installed_pieces(const FileEntry& entry) const {
   if (!entry.chunk) return {};
   const auto stamp = file_stamp(client_.folder / entry.path);
   if (!stamp) return {};
-  const auto content = cached_sha256(cache, entry.path, *stamp);
+  const auto content = cached_sha256(cache_, entry.path, *stamp);
   if (!content) return {};
-  const auto found = store.find(*content);
-  if (found == store.end() || found->second.chunk != *entry.chunk) return {};
+  const auto found = pieces_.find(*content);
+  if (found == pieces_.end() || found->second.chunk != *entry.chunk) return {};
   return found->second.hashes;
 }
 
 Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downloads,
                                             const std::optional<FileEntry>& launcher,
-                                            std::uint64_t total, const HashCache& cache,
-                                            const PieceHashStore& store) const {
+                                            std::uint64_t total) const {
   std::uint64_t done = 0;
   std::uint64_t files_done = 0;
   std::size_t batched_until = 0;
@@ -136,8 +139,7 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
     if (i >= batched_until) batched_until = prefetch_small_files(context, downloads, i);
     send(progress::FileStarted{entry.path});
     context.installed = installed_path(entry, launcher);
-    if (context.installed != program_)
-      context.installed_pieces = installed_pieces(entry, cache, store);
+    if (context.installed != program_) context.installed_pieces = installed_pieces(entry);
     if (auto fetched = download_file(context, entry); !fetched) return fetched;
     done += entry.size;
     ++files_done;
@@ -148,8 +150,8 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
 }
 
 Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
-                                       const std::optional<FileEntry>& launcher, HashCache& cache,
-                                       UpdateOutcome& outcome) const {
+                                       const std::optional<FileEntry>& launcher,
+                                       UpdateOutcome& outcome) {
   send_status(RunStatus::Installing);
   sort_for_swap(files);
   // A launcher with the same content as a game file shares its staged file, which the launcher
@@ -161,14 +163,28 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
   swap.stop = options_.stop;
   swap.waiting = [this](const std::string& path) { send(progress::WaitingForFile{path}); };
   if (auto swapped = swap_in(client_, files, swap); !swapped) return swapped;
+  LearnedHashes installed;
   for (const FileEntry& entry : files) {
     if (const auto stamp = file_stamp(client_.folder / entry.path)) {
-      cache.insert_or_assign(entry.path, make_cache_entry(*stamp, entry.sha256));
+      installed.files.insert_or_assign(entry.path, make_cache_entry(*stamp, entry.sha256));
     }
     outcome.installed.push_back(entry.path);
   }
-  ignore_error(write_hash_cache(data_, cache));
+  remember(std::move(installed));
   return {};
+}
+
+void Run::remember(LearnedHashes learned) {
+  for (auto& [path, entry] : learned.files) cache_.insert_or_assign(path, std::move(entry));
+  bool pieces_changed = false;
+  for (auto& [content, pieces] : learned.pieces) {
+    PieceHashes& known = pieces_[content];
+    if (known == pieces) continue;
+    known = std::move(pieces);
+    pieces_changed = true;
+  }
+  if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache_));
+  if (pieces_changed) write_piece_hashes(data_, pieces_);
 }
 
 Result<UpdateOutcome, UpdateError> Run::execute() {
@@ -225,15 +241,11 @@ Result<UpdateOutcome, UpdateError> Run::update() {
   }
 
   send_status(options_.verify ? RunStatus::Repairing : RunStatus::CheckingFiles);
-  HashCache cache = options_.verify ? HashCache{} : read_hash_cache(data_);
-  PieceHashStore pieces = read_piece_hashes(data_);
-  const PieceHashStore pieces_known = pieces;
-  auto plan = plan_update(client_, program_, native, options_.launcher_only, {cache, pieces},
-                          options_.stop);
+  cache_ = options_.verify ? HashCache{} : read_hash_cache(data_);
+  pieces_ = read_piece_hashes(data_);
+  auto plan = plan_update(client_, program_, native, options_.launcher_only, cache_, options_.stop);
   if (!plan) return fail(std::move(plan).error());
-  // A launcher-only run looked at no game file and writes no state file.
-  if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache));
-  if (pieces != pieces_known) write_piece_hashes(data_, pieces);
+  remember(std::move(plan->learned));
 
   const std::vector<FileEntry> downloads = plan->download_list();
   const std::uint64_t total = plan->total_bytes();
@@ -248,14 +260,14 @@ Result<UpdateOutcome, UpdateError> Run::update() {
   if (!downloads.empty()) send_status(RunStatus::Downloading);
   send(progress::BytesDone{0, total});
   send(progress::FilesDone{0, downloads.size()});
-  if (auto fetched = download_all(downloads, plan->launcher, total, cache, pieces); !fetched) {
+  if (auto fetched = download_all(downloads, plan->launcher, total); !fetched) {
     return fail(std::move(fetched).error());
   }
 
   // The last moment to stop: the swap itself always runs to its end or is undone.
   if (options_.stop.stop_requested()) return fail(stopped_update());
   if (!plan->game_files.empty()) {
-    if (auto installed = install(plan->game_files, plan->launcher, cache, outcome); !installed) {
+    if (auto installed = install(plan->game_files, plan->launcher, outcome); !installed) {
       return fail(std::move(installed).error());
     }
   }
