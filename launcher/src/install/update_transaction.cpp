@@ -54,8 +54,24 @@ class Run {
   Result<UpdateOutcome, UpdateError> execute();
 
  private:
-  // The run once its folders are ready and locked.
+  // The run once its folders are ready and locked, in the steps its statuses name.
   Result<UpdateOutcome, UpdateError> update();
+  // Fetches and verifies the manifest, refusing a release older than the installed one and a
+  // development Unity release nobody allowed.
+  Result<SignedManifest, UpdateError> check_for_updates();
+  // Reads what is known of the installed files (nothing when verifying), plans the update and
+  // keeps what the plan learned.
+  Result<UpdatePlan, UpdateError> check_files(const NativePayload& native);
+  // Checks the free space for the plan's downloads and fetches them into the stage.
+  Result<void, UpdateError> download(const UpdatePlan& plan, std::uint64_t total) const;
+  // Records the release as the installed one, unless the run is launcher-only: its version and
+  // package, the piece hashes of its split files, and the removal of the files it no longer
+  // lists.
+  Result<void, UpdateError> record_release(const SignedManifest& manifest,
+                                           UpdateOutcome& outcome) const;
+  Result<void, UpdateError> stage_launcher(const FileEntry& launcher) const;
+  // Clears the stage and sends the run's last status.
+  void finish(const UpdateOutcome& outcome) const;
   void send(UpdateProgress message) const {
     if (progress_) progress_(message);
   }
@@ -72,6 +88,8 @@ class Run {
   // The piece hashes of the installed file an entry replaces, when the hash cache vouches for
   // its content and that content's pieces are known at the entry's piece size.
   std::vector<std::string> installed_pieces(const FileEntry& entry) const;
+  // Swaps the downloaded game files into place, programs last, and keeps their new stamps in the
+  // hash cache; nothing when no game file changed.
   Result<void, UpdateError> install(std::vector<FileEntry> files,
                                     const std::optional<FileEntry>& launcher,
                                     UpdateOutcome& outcome);
@@ -152,6 +170,7 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
 Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
                                        const std::optional<FileEntry>& launcher,
                                        UpdateOutcome& outcome) {
+  if (files.empty()) return {};
   send_status(RunStatus::Installing);
   sort_for_swap(files);
   // A launcher with the same content as a game file shares its staged file, which the launcher
@@ -207,88 +226,119 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 }
 
 Result<UpdateOutcome, UpdateError> Run::update() {
-  send_status(RunStatus::CheckingUpdates);
-  trusted_ = read_trusted_key(trust_, client_.public_key);
-  ClientTarget checked = client_;
-  checked.public_key = trusted_;
-  const auto verified = fetch_manifest(
-      checked, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
-  if (!verified) return fail(verified.error());
-  signer_ = verified->signer;
-  const SignedManifest* manifest = &verified->manifest;
-
-  const std::uint64_t installed_version =
-      std::max(client_.baseline, read_install_state(data_).version.value_or(0));
-  if (manifest->version < installed_version) {
-    return fail(UpdateError::older(manifest->version, installed_version));
-  }
-
+  auto manifest = check_for_updates();
+  if (!manifest) return fail(std::move(manifest).error());
   UpdateOutcome outcome;
   outcome.version = manifest->version;
   if (!manifest->native) {
+    // Nothing is listed to check or fetch: only the version is recorded.
     outcome.game = client_.game;
-    if (!options_.launcher_only) {
-      auto written = write_install_state(data_, manifest->version, std::nullopt);
-      if (!written) return fail(std::move(written).error());
+    if (auto recorded = record_release(*manifest, outcome); !recorded) {
+      return fail(std::move(recorded).error());
     }
     return outcome;
   }
   const NativePayload& native = *manifest->native;
   outcome.package = native.package;
   outcome.game = native.game;
-  if (native.dev && client_.client == ClientKind::unity && !options_.allow_dev_unity) {
+
+  auto plan = check_files(native);
+  if (!plan) return fail(std::move(plan).error());
+  outcome.downloaded = plan->total_bytes();
+  if (auto fetched = download(*plan, outcome.downloaded); !fetched) {
+    return fail(std::move(fetched).error());
+  }
+  // The last moment to stop: the swap itself always runs to its end or is undone.
+  if (options_.stop.stop_requested()) return fail(stopped_update());
+  if (auto installed = install(plan->game_files, plan->launcher, outcome); !installed) {
+    return fail(std::move(installed).error());
+  }
+  if (auto recorded = record_release(*manifest, outcome); !recorded) {
+    return fail(std::move(recorded).error());
+  }
+  if (plan->launcher) {
+    if (auto staged = stage_launcher(*plan->launcher); !staged) {
+      return fail(std::move(staged).error());
+    }
+    outcome.launcher_staged = true;
+  }
+  finish(outcome);
+  return outcome;
+}
+
+Result<SignedManifest, UpdateError> Run::check_for_updates() {
+  send_status(RunStatus::CheckingUpdates);
+  trusted_ = read_trusted_key(trust_, client_.public_key);
+  ClientTarget checked = client_;
+  checked.public_key = trusted_;
+  auto verified = fetch_manifest(
+      checked, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
+  if (!verified) return fail(std::move(verified).error());
+  signer_ = verified->signer;
+  SignedManifest& manifest = verified->manifest;
+
+  const std::uint64_t installed_version =
+      std::max(client_.baseline, read_install_state(data_).version.value_or(0));
+  if (manifest.version < installed_version) {
+    return fail(UpdateError::older(manifest.version, installed_version));
+  }
+  if (manifest.native && manifest.native->dev && client_.client == ClientKind::unity &&
+      !options_.allow_dev_unity) {
     return fail(UpdateError::dev_unity());
   }
+  return std::move(manifest);
+}
 
+Result<UpdatePlan, UpdateError> Run::check_files(const NativePayload& native) {
   send_status(options_.verify ? RunStatus::Repairing : RunStatus::CheckingFiles);
   cache_ = options_.verify ? HashCache{} : read_hash_cache(data_);
   pieces_ = read_piece_hashes(data_);
   auto plan = plan_update(client_, program_, native, options_.launcher_only, cache_, options_.stop);
   if (!plan) return fail(std::move(plan).error());
   remember(std::move(plan->learned));
+  return plan;
+}
 
-  const std::vector<FileEntry> downloads = plan->download_list();
-  const std::uint64_t total = plan->total_bytes();
-  outcome.downloaded = total;
+Result<void, UpdateError> Run::download(const UpdatePlan& plan, std::uint64_t total) const {
+  const std::vector<FileEntry> downloads = plan.download_list();
   const std::uint64_t needed = bytes_needed(stage_, downloads, total);
   if (auto room = check_free_space(
           needed, needed > 0 ? platform::free_disk_space(client_.folder) : std::nullopt);
       !room) {
-    return fail(std::move(room).error());
+    return room;
   }
-
   if (!downloads.empty()) send_status(RunStatus::Downloading);
   send(progress::BytesDone{0, total});
   send(progress::FilesDone{0, downloads.size()});
-  if (auto fetched = download_all(downloads, plan->launcher, total); !fetched) {
-    return fail(std::move(fetched).error());
-  }
+  return download_all(downloads, plan.launcher, total);
+}
 
-  // The last moment to stop: the swap itself always runs to its end or is undone.
-  if (options_.stop.stop_requested()) return fail(stopped_update());
-  if (!plan->game_files.empty()) {
-    if (auto installed = install(plan->game_files, plan->launcher, outcome); !installed) {
-      return fail(std::move(installed).error());
-    }
-  }
-  if (!options_.launcher_only) {
-    auto written = write_install_state(data_, manifest->version, native.package);
-    if (!written) return fail(std::move(written).error());
-    write_piece_hashes(data_, native.files);
-    outcome.removed = remove_unlisted(client_, program_, native);
-  }
-  if (plan->launcher) {
-    const StagePaths paths(stage_, plan->launcher->sha256);
-    auto staged = stage_new_launcher(program_, paths.verified, plan->launcher->sha256);
-    if (!staged) return fail(UpdateError::disk("stage the launcher: " + staged.error()));
-    outcome.launcher_staged = true;
-    send_status(RunStatus::LauncherReady);
-  }
+Result<void, UpdateError> Run::record_release(const SignedManifest& manifest,
+                                              UpdateOutcome& outcome) const {
+  // A launcher-only run looked at no game file and writes no state file.
+  if (options_.launcher_only) return {};
+  const NativePayload* native = manifest.native ? &*manifest.native : nullptr;
+  auto written = write_install_state(data_, manifest.version,
+                                     native ? std::optional(native->package) : std::nullopt);
+  if (!written || native == nullptr) return written;
+  write_piece_hashes(data_, native->files);
+  outcome.removed = remove_unlisted(client_, program_, *native);
+  return {};
+}
+
+Result<void, UpdateError> Run::stage_launcher(const FileEntry& launcher) const {
+  const StagePaths paths(stage_, launcher.sha256);
+  auto staged = stage_new_launcher(program_, paths.verified, launcher.sha256);
+  if (!staged) return fail(UpdateError::disk("stage the launcher: " + staged.error()));
+  send_status(RunStatus::LauncherReady);
+  return {};
+}
+
+void Run::finish(const UpdateOutcome& outcome) const {
   // A stage that stays only takes space; it goes off the path to the game.
   discard_folder(data_, stage_);
   send_status(!outcome.installed.empty() || outcome.launcher_staged ? RunStatus::UpdateInstalled
                                                                     : RunStatus::UpToDate);
-  return outcome;
 }
 
 }  // namespace
