@@ -86,10 +86,10 @@ void LauncherApp::show_saved_feed() {
   refreshing_saved_feed_ = true;
 }
 
-void LauncherApp::take_job_reports() {
+std::vector<PictureMessage> LauncherApp::take_job_reports() {
   while (auto event = update_channel_->try_receive()) take_update_event(std::move(*event));
   take_feed_reply();
-  take_pictures();
+  return take_pictures();
 }
 
 void LauncherApp::take_update_event(JobEvent event) {
@@ -154,27 +154,21 @@ void LauncherApp::take_feed_outcome(FeedOutcome outcome) {
   feed_ = std::move(outcome);
 
   std::vector<std::string> wanted = picture_addresses(news_entries_);
-  std::erase_if(wanted, [this](const std::string& address) { return pictures_.contains(address); });
+  std::erase_if(wanted,
+                [this](const std::string& address) { return pictures_arrived_.contains(address); });
   if (wanted.empty()) return;
   pictures_awaited_ += wanted.size();
   services_.jobs.pictures(std::move(wanted), picture_channel_);
 }
 
-void LauncherApp::take_pictures() {
+std::vector<PictureMessage> LauncherApp::take_pictures() {
+  std::vector<PictureMessage> arrived;
   while (auto message = picture_channel_->try_receive()) {
     if (pictures_awaited_ > 0) --pictures_awaited_;
-    std::optional<TextureRef> texture;
-    if (message->image) {
-      const TextureRef made = services_.make_texture(*message->image);
-      if (made != 0) {
-        texture = made;
-        picture_sizes_.insert_or_assign(message->address,
-                                        PictureSize{static_cast<float>(message->image->width),
-                                                    static_cast<float>(message->image->height)});
-      }
-    }
-    pictures_.insert_or_assign(std::move(message->address), texture);
+    pictures_arrived_.insert(message->address);
+    arrived.push_back(std::move(*message));
   }
+  return arrived;
 }
 
 AppView LauncherApp::view() const {
@@ -207,8 +201,6 @@ AppView LauncherApp::view() const {
   view.refreshing_saved_feed = refreshing_saved_feed_;
   view.news_entries = news_entries_;
   view.news_entries_version = news_entries_version_;
-  view.pictures = &pictures_;
-  view.picture_sizes = &picture_sizes_;
   view.may_play_after_failure = may_play_after_failure_;
   view.game_present = game_present_;
   if (services_.wall_now) view.today = utc_day_number(services_.wall_now());

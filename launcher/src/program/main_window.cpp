@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/app_services.h"
+#include "app/news_textures.h"
 #include "platform/cache_folder.h"
 #include "program/loaded_look.h"
 #include "ui/main_screen.h"
@@ -51,20 +52,20 @@ int run_main_window(const AppStart& start, const Environment& environment,
   const ScreenLook look = loaded.look();
 
   std::uint64_t pictures_made = 0;
-  TextureMaker make_texture = [&loaded, &pictures_made](const RgbaImage& image) {
+  NewsTextures news_textures([&loaded, &pictures_made](const RgbaImage& image) {
     return texture_ref(
         loaded.store().make_texture("news:" + std::to_string(++pictures_made), image));
-  };
-  LauncherApp app =
-      LauncherApp::create(start, system_app_services(environment, shell, make_texture));
+  });
+  LauncherApp app = LauncherApp::create(start, system_app_services(environment, shell));
   MainViewState state;
   std::uint64_t news_version = 0;
 
   // Made once a frame, after the job reports and before the frame is drawn from it.
   AppView view;
   const auto take_reports = [&]() {
-    app.take_job_reports();
+    news_textures.take(app.take_job_reports());
     view = app.view();
+    news_textures.show_in(view);
     if (view.news_entries_version == news_version) return;
     news_version = view.news_entries_version;
     if (loaded.take_text(news_text(view.news_entries))) (*window)->reload_fonts();
