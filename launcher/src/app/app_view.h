@@ -85,7 +85,7 @@ struct AppView {
   // not answered yet: nothing says yet that the website cannot be reached.
   bool refreshing_saved_feed = false;
   // The entries of the last feed that arrived with one. The version grows each time they are
-  // rebuilt: the news panel then fits its carousel to them (fit_carousel).
+  // rebuilt: the news panel then fits its carousel to them.
   std::span<const NewsEntry> news_entries;
   std::uint64_t news_entries_version = 0;
   const PictureMap* pictures = nullptr;
