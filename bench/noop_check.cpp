@@ -64,9 +64,7 @@ int main() {
       std::fprintf(stderr, "the hash cache was not read back\n");
       return 1;
     }
-    PieceHashStore pieces;
-    const auto plan =
-        plan_update(client, root / "QuarnelLauncher.exe", native, false, {loaded, pieces});
+    const auto plan = plan_update(client, root / "QuarnelLauncher.exe", native, false, loaded);
     plan_best = std::min(plan_best, seconds_since(start));
     if (!plan || !plan->game_files.empty()) {
       std::fprintf(stderr, "the installed tree is not up to date\n");

@@ -100,10 +100,6 @@ class LauncherAppTest : public ::testing::Test {
       return std::chrono::sys_days{std::chrono::year{2026} / 12 / 13} + std::chrono::hours(23);
     };
     s.environment = environment;
-    s.make_texture = [this](const RgbaImage& image) {
-      textures.push_back(image);
-      return TextureRef(100 + textures.size());
-    };
     s.shell = &shell;
     s.open_folder = [this](const std::filesystem::path& path) {
       opened_folders.push_back(path);
@@ -123,7 +119,7 @@ class LauncherAppTest : public ::testing::Test {
   }
 
   void frame(const ScreenActions& actions = {}) {
-    app->take_job_reports();
+    arrived = app->take_job_reports();
     app->act(actions);
   }
   void send_progress(UpdateProgress message) {
@@ -158,7 +154,7 @@ class LauncherAppTest : public ::testing::Test {
   RecordingShell shell;
   Environment environment;
   std::chrono::steady_clock::time_point now{};
-  std::vector<RgbaImage> textures;
+  std::vector<PictureMessage> arrived;  // the pictures the last frame reported
   std::vector<std::filesystem::path> opened_folders;
   std::vector<std::string> opened_urls;
   std::vector<GameStartCall> game_starts;
@@ -174,8 +170,7 @@ TEST_F(LauncherAppTest, OpeningStartsTheFeedJobThenTheUpdateRunAndWaitsForBoth) 
 
   EXPECT_EQ(jobs.started, (std::vector<std::string>{"feed", "update"}));
   ASSERT_EQ(jobs.updates.size(), 1u);
-  EXPECT_EQ(jobs.updates[0].config, start.config);
-  EXPECT_EQ(jobs.updates[0].client, ClientKind::main);
+  EXPECT_EQ(jobs.updates[0].targets, client_targets(start.config, ClientKind::main));
   EXPECT_EQ(jobs.updates[0].program_path, start.program_path);
   EXPECT_FALSE(jobs.updates[0].options.launcher_only);
   EXPECT_TRUE(jobs.updates[0].options.allow_dev_unity);
@@ -287,7 +282,7 @@ TEST_F(LauncherAppTest, PlayAnywayIsOfferedOnlyWhereThePlayDecisionAllowsItsProg
 
 TEST_F(LauncherAppTest, ProgressIsStoredAndEveryNewRunStartsFromNothing) {
   open();
-  send_progress(progress::Status{static_cast<std::uint8_t>(RunStatus::Downloading)});
+  send_progress(progress::Status{RunStatus::Downloading});
   send_progress(progress::BytesDone{30, 100});
   send_progress(progress::FilesDone{1, 4});
   send_progress(progress::FileStarted{"data.pack"});
@@ -365,7 +360,7 @@ TEST_F(LauncherAppTest, ChoosingTheUnityClientSavesItAndRestartsForThatClient) {
       << folder.read(".quarnel_launcher/settings.json");
   EXPECT_EQ(load_settings(folder.path()).client, ClientKind::unity);
   ASSERT_EQ(jobs.updates.size(), 2u);
-  EXPECT_EQ(jobs.updates[1].client, ClientKind::unity);
+  EXPECT_EQ(jobs.updates[1].targets.kind, ClientKind::unity);
   EXPECT_EQ(view().client, ClientKind::unity);
   EXPECT_EQ(view().update_state, UpdateStateKind::busy);
 }
@@ -633,14 +628,14 @@ TEST_F(LauncherAppTest, WithoutAUsableSavedFeedTheNewsAreLoading) {
   EXPECT_TRUE(view().news_entries.empty());
 }
 
-TEST_F(LauncherAppTest, PicturesAreFetchedOnceEachAndBecomeTexturesOrFailures) {
+TEST_F(LauncherAppTest, PicturesAreFetchedOnceEachAndReportedOnceAsTheyArrive) {
   open();
   const std::string a = "https://cdn.example.org/a.png", b = "https://cdn.example.org/b.png";
   jobs.feeds[0].channel->send({feed_titled("News", {a, b, a}), false});
   frame();
   ASSERT_EQ(jobs.picture_lists.size(), 1u);
   EXPECT_EQ(jobs.picture_lists[0], (std::vector<std::string>{a, b}));
-  EXPECT_TRUE(view().pictures->empty());
+  EXPECT_TRUE(arrived.empty());
   // Pictures still on their way keep the window redrawing, so they show without input.
   EXPECT_EQ(app->repaint_within(), std::chrono::milliseconds(200));
 
@@ -648,10 +643,14 @@ TEST_F(LauncherAppTest, PicturesAreFetchedOnceEachAndBecomeTexturesOrFailures) {
   jobs.picture_channel->send({a, image});
   jobs.picture_channel->send({b, std::nullopt});
   frame();
-  EXPECT_EQ(textures, std::vector<RgbaImage>{image});
-  EXPECT_EQ(*view().pictures, (PictureMap{{a, TextureRef(101)}, {b, std::nullopt}}));
-  ASSERT_EQ(view().picture_sizes->size(), 1u);
-  EXPECT_EQ(view().picture_sizes->at(a).width, 1.0f);
+  ASSERT_EQ(arrived.size(), 2u);
+  EXPECT_EQ(arrived[0].address, a);
+  EXPECT_EQ(arrived[0].image, image);
+  EXPECT_EQ(arrived[1].address, b);
+  EXPECT_FALSE(arrived[1].image);
+  EXPECT_EQ(app->repaint_within(), std::nullopt);
+  frame();
+  EXPECT_TRUE(arrived.empty());
 
   // A later feed asks only for what has not arrived.
   const std::string c = "https://cdn.example.org/c.png";

@@ -34,25 +34,5 @@ TEST(NewsEntries, NewsItemsComeFirstAndAnEmptyTextGivesNoLine) {
       }));
 }
 
-TEST(FitCarousel, KeepsTheSelectedEntryWithinTheListAndAmongTheFourShown) {
-  const struct {
-    CarouselPosition before;
-    std::size_t count;
-    CarouselPosition after;
-  } cases[] = {
-      {{0, 0}, 3, {0, 0}},  {{3, 0}, 4, {3, 0}},  // the last slot
-      {{9, 6}, 5, {4, 1}},                        // both past a shorter list
-      {{2, 5}, 10, {2, 2}},                       // selected before the first shown
-      {{7, 0}, 10, {7, 4}},                       // selected past the fourth slot
-      {{4, 1}, 5, {4, 1}},  {{3, 2}, 0, {3, 2}},  // an empty list changes nothing
-  };
-  for (const auto& c : cases) {
-    CarouselPosition position = c.before;
-    fit_carousel(position, c.count);
-    EXPECT_EQ(position, c.after) << c.before.selected << "," << c.before.first_shown << " of "
-                                 << c.count;
-  }
-}
-
 }  // namespace
 }  // namespace quarnel

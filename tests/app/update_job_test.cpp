@@ -18,11 +18,12 @@ const std::string kManifest = "http://127.0.0.1:9/updates/live/manifest.json";
 class UpdateJobTest : public ::testing::Test {
  protected:
   UpdateJobTest() {
-    job.config.manifest = kManifest;
-    job.config.game = "Vormi.exe";
-    job.config.folder = folder.path();
+    config.manifest = kManifest;
+    config.game = "Vormi.exe";
+    config.folder = folder.path();
     const auto key = decode_hex(testing::public_key_hex(TestRelease::kSeed));
-    std::copy(key->begin(), key->end(), job.config.public_key.begin());
+    std::copy(key->begin(), key->end(), config.public_key.begin());
+    job.targets = client_targets(config, ClientKind::main);
     job.program_path = folder.write("QuarnelLauncher.exe", "launcher");
     job.options.download.retry_delay_ms = 1;
   }
@@ -34,6 +35,7 @@ class UpdateJobTest : public ::testing::Test {
   }
 
   TempFolder folder;
+  LauncherConfig config;
   UpdateJob job;
   FakeTransport transport;
 };
@@ -47,9 +49,9 @@ TEST_F(UpdateJobTest, ForwardsEveryProgressMessageInOrderThenFinishesWithTheOutc
   {
     // What the same run tells a progress receiver of its own, in a second folder.
     TempFolder other;
-    ClientTarget config = main_client(job.config);
-    config.folder = other.path();
-    ASSERT_TRUE(run_update(config, job.program_path, job.options, transport,
+    ClientTarget client = job.targets.main;
+    client.folder = other.path();
+    ASSERT_TRUE(run_update(client, job.program_path, job.options, transport,
                            [&direct](const UpdateProgress& message) {
                              if (!std::holds_alternative<progress::FileStarted>(message)) {
                                direct.push_back(message);
@@ -79,7 +81,7 @@ TEST_F(UpdateJobTest, ForwardsEveryProgressMessageInOrderThenFinishesWithTheOutc
 }
 
 TEST_F(UpdateJobTest, AClientWithoutAConfigurationFinishesWithTheConfigError) {
-  job.client = ClientKind::unity;  // no Unity manifest address
+  job.targets = client_targets(config, ClientKind::unity);  // no Unity manifest address
   Channel<JobEvent> channel;
   run_update_job(job, transport, channel);
 

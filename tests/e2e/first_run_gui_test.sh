@@ -28,9 +28,7 @@ if [ -z "$port" ]; then
   echo "this build's origin or key is not the local development one: skipped"
   exit 77
 fi
-for tool in xvfb-run xdotool import; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-done
+need_window_tools xvfb-run xdotool import
 
 use_work_folder
 

@@ -10,18 +10,14 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
-support=$(cd "$(dirname "$0")" && pwd)/window_support.sh
-. "$support"
+. "$(dirname "$0")/window_support.sh"
 shot_copy=${2:-}
-for tool in xvfb-run xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-done
+need_window_tools xvfb-run xdotool import convert
 
 use_work_folder
-
-publish_demo_release "$build"
 today=$(date -u +%F)
-cat >"$work/server/vormi_launcher_feed.php" <<FEED
+links='"links":{"site":"https://example.com/","wiki":"https://example.com/wiki"}'
+serve_demo_with_news "$build" "$links" <<FEED
 {"format":1,
  "en":{"news":[{"title":"Welcome to the demo","date":"$today","tag":"news",
                 "text":"This release was published and signed on this machine a moment ago."},
@@ -30,10 +26,6 @@ cat >"$work/server/vormi_launcher_feed.php" <<FEED
        "changelog":[{"title":"Build 101","build":"101","date":"$today","lines":["First release"]}]},
  "pt-BR":{"news":[{"title":"Bem-vindo ao demo","date":"$today","tag":"news","text":"Demo."}]}}
 FEED
-start_devserver "$build/tools/quarnel-devserver" "$work/server" "$work/server.log"
-cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
-write_launcher_json "$work/game" "$port" "$(head -c 64 "$work/public_key.txt")" \
-  '"links":{"site":"https://example.com/","wiki":"https://example.com/wiki"}'
 
 cat >"$work/player.sh" <<'PLAYER'
 #!/usr/bin/env bash
@@ -42,7 +34,6 @@ cat >"$work/player.sh" <<'PLAYER'
 set -u
 work=$1
 . "$2"
-failed() { echo "$*" >>"$work/failure"; }
 start_main_window
 # The window shows only once it is drawn: its frame is there the moment it is visible.
 shoot_window "$window" "$work/first.png"
@@ -85,15 +76,10 @@ wait_for_exit "$launcher" || { failed "Play did not close the launcher"; kill "$
 wait "$launcher"
 echo "exit $?" >"$work/exit2.txt"
 PLAYER
-chmod +x "$work/player.sh"
 
-on_virtual_screen 1400x900 "$work/player.sh" "$work" "$support" ||
-  { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; }
+run_window_script "$work/player.sh"
 [ -z "$shot_copy" ] || cp "$work/shot.png" "$shot_copy"
-if [ -s "$work/failure" ]; then
-  sed 's/^/FAILED: /' "$work/failure" >&2
-  exit 1
-fi
+exit_on_window_failures
 
 expect_main_window_frame "$work/shot.png"
 

@@ -9,25 +9,17 @@
 set -euo pipefail
 
 build=$(cd "$1" && pwd)
-support=$(cd "$(dirname "$0")" && pwd)/window_support.sh
-. "$support"
-for tool in xvfb-run xdotool import convert; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
-done
+. "$(dirname "$0")/window_support.sh"
+need_window_tools xvfb-run xdotool import convert
 
 use_work_folder
-
-publish_demo_release "$build"
 today=$(date -u +%F)
-cat >"$work/server/vormi_launcher_feed.php" <<FEED
+serve_demo_with_news "$build" <<FEED
 {"format":1,
  "en":{"news":[{"title":"First","date":"$today","tag":"news","text":"One."},
                {"title":"Second","date":"$today","tag":"event","text":"Two."},
                {"title":"Third","date":"$today","tag":"notice","text":"Three."}]}}
 FEED
-start_devserver "$build/tools/quarnel-devserver" "$work/server" "$work/server.log"
-cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
-write_launcher_json "$work/game" "$port" "$(head -c 64 "$work/public_key.txt")"
 
 cat >"$work/idle.sh" <<'IDLE'
 #!/usr/bin/env bash
@@ -35,7 +27,6 @@ cat >"$work/idle.sh" <<'IDLE'
 set -u
 work=$1
 . "$2"
-failed() { echo "$*" >>"$work/failure"; }
 start_main_window
 # The pointer off the window, so no card is hovered and holds the carousel.
 xdotool mousemove 0 0
@@ -57,14 +48,9 @@ shoot_window "$window" "$work/later.png"
 kill "$launcher"
 wait "$launcher"
 IDLE
-chmod +x "$work/idle.sh"
 
-on_virtual_screen 1400x900 "$work/idle.sh" "$work" "$support" ||
-  { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; }
-if [ -s "$work/failure" ]; then
-  sed 's/^/FAILED: /' "$work/failure" >&2
-  exit 1
-fi
+run_window_script "$work/idle.sh"
+exit_on_window_failures
 
 read -r used available <"$work/ticks"
 echo "idle window with news: $used of $available clock ticks in 10 s"

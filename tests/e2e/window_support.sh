@@ -2,6 +2,17 @@
 # Helpers for the tests that open the real windows under a virtual X server (sourced).
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/devserver.sh"
 
+# This file's own path, for the scripts that run under the virtual X server to source.
+window_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/window_support.sh
+
+# need_window_tools TOOL...: exits 77 (skipped) when a tool the window tests use is missing.
+need_window_tools() {
+  local tool
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null || { echo "$tool is missing: skipped"; exit 77; }
+  done
+}
+
 # on_virtual_screen WIDTHxHEIGHT COMMAND...: runs COMMAND under a virtual X server of that size.
 # Without -noreset the server resets whenever its last client leaves, and a program that connects
 # during the reset loses its connection: on a busy machine the launcher sometimes connected just
@@ -182,6 +193,38 @@ start_main_window() {
   launcher=$!
   window=$(wait_for_window 'Quarnel of Vormi Launcher')
   [ -n "$window" ] || { failed "the window did not show: $(process_state "$launcher")"; exit 1; }
+}
+
+# serve_demo_with_news BUILD [MORE_JSON]: the demo release (publish_demo_release) and the news
+# feed read from standard input, served by a local update server; the built launcher in
+# WORK/game with a launcher.json naming that server, MORE_JSON added to it.
+serve_demo_with_news() {
+  local build=$1
+  publish_demo_release "$build"
+  cat >"$work/server/vormi_launcher_feed.php"
+  start_devserver "$build/tools/quarnel-devserver" "$work/server" "$work/server.log"
+  cp "$build/launcher/quarnel-launcher" "$work/game/QuarnelLauncher.exe"
+  write_launcher_json "$work/game" "$port" "$(head -c 64 "$work/public_key.txt")" "${2:-}"
+}
+
+# run_window_script SCRIPT: runs SCRIPT WORK SUPPORT under a 1400 x 900 virtual X server; when
+# the run itself fails, the launcher's output (WORK/window.out) goes to standard error. What the
+# script found wrong it leaves in WORK/failure (see failed), for exit_on_window_failures.
+run_window_script() {
+  chmod +x "$1"
+  on_virtual_screen 1400x900 "$1" "$work" "$window_support" ||
+    { cat "$work/window.out" >&2 || true; echo "FAILED: the window run" >&2; }
+}
+
+# failed TEXT: in a script run by run_window_script, records what went wrong.
+failed() { echo "$*" >>"$work/failure"; }
+
+# exit_on_window_failures: exits 1, naming each, when the window script recorded failures.
+exit_on_window_failures() {
+  if [ -s "$work/failure" ]; then
+    sed 's/^/FAILED: /' "$work/failure" >&2
+    exit 1
+  fi
 }
 
 # publish_demo_release BUILD: version 1 (package 101) of the demo game with a data file, signed

@@ -71,7 +71,9 @@ TEST_F(PlayDecisionTest, AFailedRunStopsTheGameForRollbackConfigAndAMissingProgr
     config.folder = game.path();
     if (c.unity_installed) game.write("unity/VormiUnity.exe", "x");
     if (c.main_installed) game.write("Vormi.exe", "x");
-    EXPECT_EQ(starts_after_failed_update(c.error, config, ClientKind::main), c.starts) << c.error;
+    EXPECT_EQ(starts_after_failed_update(c.error, client_targets(config, ClientKind::main)),
+              c.starts)
+        << c.error;
   }
 }
 
@@ -93,7 +95,8 @@ TEST_F(PlayDecisionTest, TheProgramIsTheFinishedRunsElseTheChosenClientsElseTheM
   for (const auto& c : cases) {
     LauncherConfig chosen = config;
     if (!c.unity_configured) chosen.unity_manifest.reset();
-    EXPECT_EQ(program_to_start(chosen, c.client, c.outcome), c.program) << c.program;
+    EXPECT_EQ(program_to_start(client_targets(chosen, c.client), c.outcome), c.program)
+        << c.program;
   }
 }
 
@@ -101,15 +104,22 @@ TEST_F(PlayDecisionTest, TheMainClientsTicketCarriesTheRunsPackageElseTheInstall
   record_installed(folder.path(), 7);
   UpdateOutcome outcome;
   outcome.package = 42;
-  EXPECT_EQ(ticket_package(plan_game_start(config, ClientKind::main, "Vormi.exe", &outcome)), 42u);
+  EXPECT_EQ(ticket_package(
+                plan_game_start(client_targets(config, ClientKind::main), "Vormi.exe", &outcome)),
+            42u);
 
   outcome.package.reset();  // a manifest without a native list
-  EXPECT_EQ(ticket_package(plan_game_start(config, ClientKind::main, "Vormi.exe", &outcome)), 7u);
-  EXPECT_EQ(ticket_package(plan_game_start(config, ClientKind::main, "Vormi.exe", nullptr)), 7u);
+  EXPECT_EQ(ticket_package(
+                plan_game_start(client_targets(config, ClientKind::main), "Vormi.exe", &outcome)),
+            7u);
+  EXPECT_EQ(ticket_package(
+                plan_game_start(client_targets(config, ClientKind::main), "Vormi.exe", nullptr)),
+            7u);
 }
 
 TEST_F(PlayDecisionTest, WithNeitherPackageTheMainClientStartsWithoutATicket) {
-  const GameStart start = plan_game_start(config, ClientKind::main, "Vormi.exe", nullptr);
+  const GameStart start =
+      plan_game_start(client_targets(config, ClientKind::main), "Vormi.exe", nullptr);
   EXPECT_EQ(start.client, main_client(config));
   EXPECT_EQ(start.program, "Vormi.exe");
   EXPECT_FALSE(start.ticket);
@@ -119,7 +129,8 @@ TEST_F(PlayDecisionTest, TheUnityClientStartsFromItsFolderWithoutATicket) {
   record_installed(folder.path() / "unity", 9);
   UpdateOutcome outcome;
   outcome.package = 42;
-  const GameStart start = plan_game_start(config, ClientKind::unity, "VormiUnity.exe", &outcome);
+  const GameStart start =
+      plan_game_start(client_targets(config, ClientKind::unity), "VormiUnity.exe", &outcome);
   EXPECT_EQ(start.client.folder, folder.path() / "unity");
   EXPECT_TRUE(start.client.args.empty());
   EXPECT_EQ(start.program, "VormiUnity.exe");
@@ -128,7 +139,8 @@ TEST_F(PlayDecisionTest, TheUnityClientStartsFromItsFolderWithoutATicket) {
 
 TEST_F(PlayDecisionTest, AUnityClientWithoutAnAddressFallsBackToTheMainConfiguration) {
   config.unity_manifest.reset();
-  const GameStart start = plan_game_start(config, ClientKind::unity, "Vormi.exe", nullptr);
+  const GameStart start =
+      plan_game_start(client_targets(config, ClientKind::unity), "Vormi.exe", nullptr);
   EXPECT_EQ(start.client, main_client(config));
   EXPECT_FALSE(start.ticket) << "the Unity client never gets a ticket";
 }

@@ -29,7 +29,7 @@ using Messages = std::vector<UpdateProgress>;
 
 const std::string kManifest = "http://127.0.0.1:9/updates/live/manifest.json";
 
-UpdateProgress status(RunStatus code) { return progress::Status{static_cast<std::uint8_t>(code)}; }
+UpdateProgress status(RunStatus code) { return progress::Status{code}; }
 
 struct Game {
   TempFolder folder;
@@ -352,18 +352,67 @@ TEST(PlanUpdate, AStopEndsTheCheckBetweenFiles) {
   const Json native = first_release().payload()["native"];
   const auto payload = read_native(native, FileLayout::flat);
   ASSERT_TRUE(payload) << payload.error();
-  HashCache cache;
-  PieceHashStore pieces;
+  const HashCache cache;
   std::stop_source stop;
   stop.request_stop();
-  const auto stopped =
-      plan_update(g.config, g.program, *payload, false, {cache, pieces}, stop.get_token());
+  const auto stopped = plan_update(g.config, g.program, *payload, false, cache, stop.get_token());
   ASSERT_FALSE(stopped);
   EXPECT_EQ(stopped.error().cause, UpdateError::Cause::stopped);
-  const auto planned = plan_update(g.config, g.program, *payload, false, {cache, pieces});
+  const auto planned = plan_update(g.config, g.program, *payload, false, cache);
   ASSERT_TRUE(planned) << planned.error();
   // Nothing is installed yet: every game file is to be fetched.
   EXPECT_EQ(planned->game_files.size(), payload->files.size() - (payload->launcher ? 1 : 0));
+}
+
+// The check hands back what it hashed: a file the cache no longer vouches for, with its new
+// stamp, and the pieces of a split file whose content is not the listed one. A file the cache
+// vouches for is not read.
+TEST(PlanUpdate, ReturnsTheHashesItMade) {
+  constexpr std::uint64_t kMiB = 1 << 20;
+  TestRelease release = first_release();
+  release.files[1] = ReleaseFile("data.pack", std::string(2 * kMiB + 5, 'a'), kMiB);
+  Game g;
+  ASSERT_TRUE(g.run(release));
+  const std::string changed = std::string(kMiB, 'a') + std::string(kMiB + 6, 'b');
+  g.folder.write("data.pack", changed);
+  const auto stamp = file_stamp(g.folder.path() / "data.pack");
+  ASSERT_TRUE(stamp);
+  const auto payload = read_native(release.payload()["native"], FileLayout::flat);
+  ASSERT_TRUE(payload) << payload.error();
+
+  const auto plan = plan_update(g.config, g.program, *payload, false,
+                                read_hash_cache(DataFolder(g.folder.path())));
+  ASSERT_TRUE(plan) << plan.error();
+  ASSERT_EQ(plan->game_files.size(), 1u);
+  EXPECT_EQ(plan->game_files[0].path, "data.pack");
+  EXPECT_EQ(plan->learned.files,
+            (HashCache{{"data.pack", make_cache_entry(*stamp, sha256_hex(changed))}}));
+  const std::string_view bytes = changed;
+  EXPECT_EQ(
+      plan->learned.pieces,
+      (PieceHashStore{{sha256_hex(changed), PieceHashes{kMiB,
+                                                        {sha256_hex(bytes.substr(0, kMiB)),
+                                                         sha256_hex(bytes.substr(kMiB, kMiB)),
+                                                         sha256_hex(bytes.substr(2 * kMiB))}}}}));
+}
+
+// What the check learned is kept for the next run even when nothing is installed: a file whose
+// stamp alone changed is in hashcache.txt with its new stamp.
+TEST(RunUpdate, WhatTheCheckLearnedIsKeptForTheNextRun) {
+  Game g;
+  ASSERT_TRUE(g.run(first_release()));
+  const std::filesystem::path data = g.folder.path() / "data.pack";
+  std::filesystem::last_write_time(
+      data, std::filesystem::last_write_time(data) + std::chrono::seconds(5));
+  const auto stamp = file_stamp(data);
+  ASSERT_TRUE(stamp);
+
+  const auto outcome = g.run(first_release());
+  ASSERT_TRUE(outcome) << outcome.error();
+  EXPECT_TRUE(outcome->installed.empty());
+  const HashCache kept = read_hash_cache(DataFolder(g.folder.path()));
+  ASSERT_TRUE(kept.contains("data.pack"));
+  EXPECT_EQ(kept.at("data.pack"), make_cache_entry(*stamp, sha256_hex("data v1")));
 }
 
 // A split file whose stamp changed is hashed in its pieces by the check, in the same read, and

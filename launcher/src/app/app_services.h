@@ -23,7 +23,6 @@
 #include "config/launcher_config.h"
 #include "feed/feed.h"
 #include "game/play_decision.h"
-#include "picture/rgba_image.h"
 
 namespace quarnel {
 
@@ -37,8 +36,6 @@ struct JobStarters {
   std::function<void(ClientTarget, std::shared_ptr<std::atomic<bool>>)> warm;
 };
 
-// Makes a texture of a news picture on the window thread; 0 when it could not be made.
-using TextureMaker = std::function<TextureRef(const RgbaImage&)>;
 using MonotonicClock = std::function<std::chrono::steady_clock::time_point()>;
 // The calendar clock, for the news dates ("today", "3 days ago").
 using WallClock = std::function<std::chrono::system_clock::time_point()>;
@@ -47,9 +44,8 @@ using WallClock = std::function<std::chrono::system_clock::time_point()>;
 struct AppServices {
   JobStarters jobs;
   MonotonicClock now;
-  WallClock wall_now;       // none: dates are shown as they are written
-  Environment environment;  // of the launcher's own process
-  TextureMaker make_texture;
+  WallClock wall_now;            // none: dates are shown as they are written
+  Environment environment;       // of the launcher's own process
   WindowShell* shell = nullptr;  // the main window; must outlive the controller
   std::function<bool(const std::filesystem::path&)> open_folder;
   std::function<bool(std::string_view)> open_url;
@@ -58,7 +54,6 @@ struct AppServices {
 
 // The real services: jobs on threads of their own with curl transfers, the steady clock, the
 // system's file manager and web browser, and the game started as a detached process.
-AppServices system_app_services(Environment environment, WindowShell& shell,
-                                TextureMaker make_texture);
+AppServices system_app_services(Environment environment, WindowShell& shell);
 
 }  // namespace quarnel

@@ -18,8 +18,8 @@
 
 namespace quarnel {
 
-// A texture of the toolkit, as an opaque number (0 is none), so that the controller can hold
-// news pictures without knowing the toolkit.
+// A texture of the toolkit, as an opaque number (0 is none), so that the view and its tests can
+// hold news pictures without knowing the toolkit.
 using TextureRef = std::uint64_t;
 
 enum class UpdateStateKind : std::uint8_t { busy, ready, failed };
@@ -47,8 +47,8 @@ struct PictureSize {
 using PictureSizes = std::map<std::string, PictureSize>;
 
 // What the screens read of the controller in one frame. The pointers and spans refer to the
-// controller's own state and are valid for that frame only; screen tests point them at values
-// of their own.
+// controller's own state and are valid for that frame only, except the news pictures, which the
+// window side keeps (NewsTextures); screen tests point them at values of their own.
 struct AppView {
   Lang lang = Lang::pt;
   ClientKind client = ClientKind::main;
@@ -85,7 +85,7 @@ struct AppView {
   // not answered yet: nothing says yet that the website cannot be reached.
   bool refreshing_saved_feed = false;
   // The entries of the last feed that arrived with one. The version grows each time they are
-  // rebuilt: the news panel then fits its carousel to them (fit_carousel).
+  // rebuilt: the news panel then fits its carousel to them.
   std::span<const NewsEntry> news_entries;
   std::uint64_t news_entries_version = 0;
   const PictureMap* pictures = nullptr;

@@ -49,8 +49,8 @@ LauncherApp::LauncherApp(AppStart start, AppServices services)
       picture_channel_(std::make_shared<Channel<PictureMessage>>()) {
   settings_ = load_settings(start_.config.folder);
   lang_ = settings_.lang.value_or(start_.lang);
-  client_ = start_.client;
-  game_present_ = game_program_present(start_.config, client_);
+  targets_ = client_targets(start_.config, start_.client);
+  game_present_ = game_program_present(targets_);
   links_ = read_links(start_.config.folder, start_.config.manifest);
   opened_at_ = services_.now();
   warm_cancel_ = std::make_shared<std::atomic<bool>>(false);
@@ -63,7 +63,7 @@ void LauncherApp::start_update_job() {
   status_ = RunStatus::CheckingUpdates;
   bytes_done_ = bytes_total_ = files_done_ = files_total_ = 0;
   speed_samples_.clear();
-  UpdateJob job{start_.config, client_, start_.program_path, {}};
+  UpdateJob job{targets_, start_.program_path, {}};
   job.options.allow_dev_unity = start_.allow_dev_unity;
   job.options.verify = std::exchange(verify_requested_, false);
   // The previous run has sent its result, so it is left to end on its own.
@@ -92,10 +92,10 @@ void LauncherApp::show_saved_feed() {
   refreshing_saved_feed_ = true;
 }
 
-void LauncherApp::take_job_reports() {
+std::vector<PictureMessage> LauncherApp::take_job_reports() {
   while (auto event = update_channel_->try_receive()) take_update_event(std::move(*event));
   take_feed_reply();
-  take_pictures();
+  return take_pictures();
 }
 
 void LauncherApp::take_update_event(JobEvent event) {
@@ -109,7 +109,7 @@ void LauncherApp::take_update_event(JobEvent event) {
 
 void LauncherApp::take_progress(const UpdateProgress& message) {
   std::visit(Overloaded{
-                 [this](const progress::Status& status) { status_ = run_status(status); },
+                 [this](const progress::Status& status) { status_ = status.code; },
                  [this](const progress::BytesDone& bytes) {
                    bytes_done_ = bytes.done;
                    bytes_total_ = bytes.total;
@@ -128,8 +128,8 @@ void LauncherApp::take_progress(const UpdateProgress& message) {
 void LauncherApp::take_finished(Result<UpdateOutcome, UpdateError> result) {
   if (!result) {
     // Decided once: for an unpublished Unity client it looks at the disk.
-    may_play_after_failure_ = starts_after_failed_update(result.error(), start_.config, client_);
-    game_present_ = game_program_present(start_.config, client_);
+    may_play_after_failure_ = starts_after_failed_update(result.error(), targets_);
+    game_present_ = game_program_present(targets_);
     update_state_ = update_state::Failed{std::move(result).error()};
     return;
   }
@@ -160,33 +160,27 @@ void LauncherApp::take_feed_outcome(FeedOutcome outcome) {
   feed_ = std::move(outcome);
 
   std::vector<std::string> wanted = picture_addresses(news_entries_);
-  std::erase_if(wanted, [this](const std::string& address) { return pictures_.contains(address); });
+  std::erase_if(wanted,
+                [this](const std::string& address) { return pictures_arrived_.contains(address); });
   if (wanted.empty()) return;
   pictures_awaited_ += wanted.size();
   services_.jobs.pictures(std::move(wanted), picture_channel_);
 }
 
-void LauncherApp::take_pictures() {
+std::vector<PictureMessage> LauncherApp::take_pictures() {
+  std::vector<PictureMessage> arrived;
   while (auto message = picture_channel_->try_receive()) {
     if (pictures_awaited_ > 0) --pictures_awaited_;
-    std::optional<TextureRef> texture;
-    if (message->image) {
-      const TextureRef made = services_.make_texture(*message->image);
-      if (made != 0) {
-        texture = made;
-        picture_sizes_.insert_or_assign(message->address,
-                                        PictureSize{static_cast<float>(message->image->width),
-                                                    static_cast<float>(message->image->height)});
-      }
-    }
-    pictures_.insert_or_assign(std::move(message->address), texture);
+    pictures_arrived_.insert(message->address);
+    arrived.push_back(std::move(*message));
   }
+  return arrived;
 }
 
 AppView LauncherApp::view() const {
   AppView view;
   view.lang = lang_;
-  view.client = client_;
+  view.client = targets_.kind;
   view.launcher_version = build::kLauncherVersion;
   view.update_state = kind_of(update_state_);
   if (const auto* ready = std::get_if<update_state::Ready>(&update_state_)) {
@@ -206,15 +200,13 @@ AppView LauncherApp::view() const {
   view.settings = settings_;
   view.links = &links_;
   view.game_folder = game_folder_text_;
-  view.program = program_to_start(start_.config, client_, view.outcome);
+  view.program = program_to_start(targets_, view.outcome);
   view.has_unity_client = start_.config.unity_manifest.has_value();
   view.news = news_;
   view.feed = news_ == NewsKind::feed ? &feed_ : nullptr;
   view.refreshing_saved_feed = refreshing_saved_feed_;
   view.news_entries = news_entries_;
   view.news_entries_version = news_entries_version_;
-  view.pictures = &pictures_;
-  view.picture_sizes = &picture_sizes_;
   view.may_play_after_failure = may_play_after_failure_;
   view.game_present = game_present_;
   if (services_.wall_now) view.today = utc_day_number(services_.wall_now());
@@ -274,7 +266,7 @@ void LauncherApp::restart_if_asked(const ScreenActions& actions) {
   if (actions.choose_client) {
     settings_.client = *actions.choose_client;
     save_settings_quietly();
-    client_ = *actions.choose_client;
+    targets_ = client_targets(start_.config, *actions.choose_client);
     restart = true;
   }
   if (actions.retry) restart = true;
@@ -287,15 +279,13 @@ void LauncherApp::warm_step() {
   warm_cancel_->store(true);
   if (services_.environment.raw(std::string(kNoWarmVariable)) == "1") return;
   warm_cancel_ = std::make_shared<std::atomic<bool>>(false);
-  services_.jobs.warm(for_client(start_.config, client_).value_or(main_client(start_.config)),
-                      warm_cancel_);
+  services_.jobs.warm(targets_.to_start(), warm_cancel_);
 }
 
 void LauncherApp::play(const std::string& program) {
   warm_cancel_->store(true);
   const auto* ready = std::get_if<update_state::Ready>(&update_state_);
-  const GameStart start =
-      plan_game_start(start_.config, client_, program, ready ? &ready->outcome : nullptr);
+  const GameStart start = plan_game_start(targets_, program, ready ? &ready->outcome : nullptr);
   const auto started = services_.start_game(start, services_.environment);
   if (!started) {
     window_error_ = started.error();

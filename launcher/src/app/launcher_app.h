@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "common/channel.h"
 #include "common/job.h"
 #include "common/kinds.h"
+#include "config/client_target.h"
 #include "config/launcher_config.h"
 #include "config/launcher_links.h"
 #include "config/user_settings.h"
@@ -36,7 +38,8 @@ struct AppStart {
 
 // The state of the main window and the controller behind it. Only the window thread touches it;
 // the jobs report through channels, which are only ever polled. Once per frame the loop calls
-// take_job_reports, draws view() and hands the screens' requests to act.
+// take_job_reports, makes textures of the pictures it returns, draws view() and hands the
+// screens' requests to act.
 class LauncherApp {
  public:
   // When the feed job and the first update run start: at once, or when the window calls
@@ -48,8 +51,9 @@ class LauncherApp {
   // Starts the feed job, then the first update run; once, for a controller made with start_later.
   void start_jobs();
 
-  // Takes in, without waiting, what the update, feed and picture jobs have sent.
-  void take_job_reports();
+  // Takes in, without waiting, what the update, feed and picture jobs have sent. Returns the news
+  // pictures that arrived, decoded, for the window to make textures of (NewsTextures).
+  [[nodiscard]] std::vector<PictureMessage> take_job_reports();
   // The state for this frame's drawing; valid until the controller next changes.
   AppView view() const;
   // Carries out the requests of one frame in their fixed order: language, close on play, cache,
@@ -73,7 +77,7 @@ class LauncherApp {
   void take_finished(Result<UpdateOutcome, UpdateError> result);
   void take_feed_reply();
   void take_feed_outcome(FeedOutcome outcome);
-  void take_pictures();
+  std::vector<PictureMessage> take_pictures();
 
   void choose_language(Lang lang);
   void toggle_close_on_play();
@@ -92,7 +96,7 @@ class LauncherApp {
   std::string game_folder_text_;
 
   LauncherLinks links_;
-  ClientKind client_;
+  ClientTargets targets_;  // of the chosen client
   Lang lang_;
   UserSettings settings_;
 
@@ -118,10 +122,9 @@ class LauncherApp {
   FeedOutcome feed_;
   std::vector<NewsEntry> news_entries_;
   std::uint64_t news_entries_version_ = 0;
-  bool refreshing_saved_feed_ = false;  // the saved copy shows until the first reply
-  PictureMap pictures_;
-  PictureSizes picture_sizes_;
-  std::size_t pictures_awaited_ = 0;  // asked of picture jobs, not yet arrived
+  bool refreshing_saved_feed_ = false;      // the saved copy shows until the first reply
+  std::set<std::string> pictures_arrived_;  // each address once, fetched or not
+  std::size_t pictures_awaited_ = 0;        // asked of picture jobs, not yet arrived
   bool may_play_after_failure_ = false;
   bool game_present_ = false;  // as of the start and the last finished run
 };

@@ -31,20 +31,4 @@ std::vector<std::string> picture_addresses(const std::vector<NewsEntry>& entries
   return addresses;
 }
 
-void keep_selected_shown(CarouselPosition& position) {
-  if (position.selected < position.first_shown) {
-    position.first_shown = position.selected;
-  } else if (position.selected >= position.first_shown + kCarouselSlots) {
-    position.first_shown = position.selected - (kCarouselSlots - 1);
-  }
-}
-
-void fit_carousel(CarouselPosition& position, std::size_t count) {
-  if (count == 0) return;
-  position.selected = std::min(position.selected, count - 1);
-  position.first_shown =
-      std::min(position.first_shown, count > kCarouselSlots ? count - kCarouselSlots : 0);
-  keep_selected_shown(position);
-}
-
 }  // namespace quarnel

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,21 +28,5 @@ std::vector<NewsEntry> news_entries(const Feed& feed);
 
 // The picture addresses of the entries in their order, each once.
 std::vector<std::string> picture_addresses(const std::vector<NewsEntry>& entries);
-
-// Where the carousel stands: the selected entry and the entry in the first of its four slots.
-struct CarouselPosition {
-  std::size_t selected = 0;
-  std::size_t first_shown = 0;
-
-  bool operator==(const CarouselPosition&) const = default;
-};
-
-inline constexpr std::size_t kCarouselSlots = 4;
-
-// Keeps the selected entry among the four shown.
-void keep_selected_shown(CarouselPosition& position);
-
-// Fits the position to a new list of `count` entries; an empty list leaves it as it was.
-void fit_carousel(CarouselPosition& position, std::size_t count);
 
 }  // namespace quarnel

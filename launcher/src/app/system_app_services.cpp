@@ -32,14 +32,12 @@ JobStarters threaded_jobs() {
 
 }  // namespace
 
-AppServices system_app_services(Environment environment, WindowShell& shell,
-                                TextureMaker make_texture) {
+AppServices system_app_services(Environment environment, WindowShell& shell) {
   AppServices services;
   services.jobs = threaded_jobs();
   services.now = std::chrono::steady_clock::now;
   services.wall_now = std::chrono::system_clock::now;
   services.environment = std::move(environment);
-  services.make_texture = std::move(make_texture);
   services.shell = &shell;
   services.open_folder = platform::open_in_file_manager;
   services.open_url = platform::open_in_browser;

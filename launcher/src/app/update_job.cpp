@@ -11,8 +11,7 @@ void run_update_job(const UpdateJob& job, Transport& transport, Channel<JobEvent
   };
   UpdateOptions options = job.options;
   options.stop = std::move(stop);
-  auto result =
-      update_for_client(job.config, job.client, job.program_path, options, transport, forward);
+  auto result = update_for_client(job.targets, job.program_path, options, transport, forward);
   sender.send(job_event::Finished{std::move(result)});
 }
 

@@ -6,8 +6,7 @@
 #include "app/job_event.h"
 #include "common/channel.h"
 #include "common/job.h"
-#include "common/kinds.h"
-#include "config/launcher_config.h"
+#include "config/client_target.h"
 #include "install/update_transaction.h"
 #include "net/transport.h"
 
@@ -15,8 +14,7 @@ namespace quarnel {
 
 // Everything one update run of the window is given; a copy goes to the run's thread.
 struct UpdateJob {
-  LauncherConfig config;
-  ClientKind client = ClientKind::main;
+  ClientTargets targets;
   std::filesystem::path program_path;
   UpdateOptions options;
 };

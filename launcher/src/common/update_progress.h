@@ -23,7 +23,7 @@ enum class RunStatus : std::uint8_t {
 namespace progress {
 
 struct Status {
-  std::uint8_t code;  // a RunStatus
+  RunStatus code;
   bool operator==(const Status&) const = default;
 };
 struct BytesDone {
@@ -47,11 +47,6 @@ struct WaitingForFile {
 };
 
 }  // namespace progress
-
-// The status a Status message carries.
-inline RunStatus run_status(const progress::Status& status) {
-  return static_cast<RunStatus>(status.code);
-}
 
 using UpdateProgress = std::variant<progress::Status, progress::BytesDone, progress::FilesDone,
                                     progress::FileStarted, progress::WaitingForFile>;

@@ -24,4 +24,9 @@ std::optional<ClientTarget> for_client(const LauncherConfig& config, ClientKind 
                       FileLayout::tree};
 }
 
+ClientTargets client_targets(const LauncherConfig& config, ClientKind client) {
+  return {client, for_client(config, client), main_client(config),
+          config.folder / kUnityFolderName / config.unity_game};
+}
+
 }  // namespace quarnel

@@ -42,4 +42,26 @@ ClientTarget main_client(const LauncherConfig& config);
 // client lives in the folder "unity" as a tree, with no arguments and no baseline.
 std::optional<ClientTarget> for_client(const LauncherConfig& config, ClientKind client);
 
+// The targets of the chosen client, worked out once from the configuration where the
+// command-line mode or the window starts (again when the window changes clients), and handed to
+// the update run, the game start and the warm step.
+struct ClientTargets {
+  ClientKind kind = ClientKind::main;
+  // The chosen client's own target; none for the Unity client without a manifest address.
+  std::optional<ClientTarget> chosen;
+  // The main client: the launcher rides along on its configuration, and its game starts when the
+  // chosen client has no target.
+  ClientTarget main;
+  // Where the Unity client's program is installed.
+  std::filesystem::path unity_program;
+
+  // The client whose game is started, warmed and looked for: the chosen one, or the main one when
+  // the configuration has no such client (Unity without an address).
+  const ClientTarget& to_start() const { return chosen ? *chosen : main; }
+
+  bool operator==(const ClientTargets&) const = default;
+};
+
+ClientTargets client_targets(const LauncherConfig& config, ClientKind client);
+
 }  // namespace quarnel

@@ -11,8 +11,9 @@ namespace quarnel {
 
 int run_cli(const CliRun& run, Transport& transport, const Environment& environment,
             std::ostream& out, std::ostream& err) {
-  const auto client = for_client(run.config, run.client);
-  if (!client) {
+  // Worked out once: the run, the decision after a failure and the start all use them.
+  const ClientTargets targets = client_targets(run.config, run.client);
+  if (!targets.chosen) {
     err << error_text(UpdateError::config(std::string(kNoUnityAddress)), run.lang) << '\n';
     return 1;
   }
@@ -21,7 +22,7 @@ int run_cli(const CliRun& run, Transport& transport, const Environment& environm
   const auto print_status = [&](const UpdateProgress& message) {
     if (const auto* status = std::get_if<progress::Status>(&message)) {
       if (progress_line) progress_line->clear();
-      out << activity_text(activity_of(run_status(*status)), run.lang) << '\n' << std::flush;
+      out << activity_text(activity_of(status->code), run.lang) << '\n' << std::flush;
     } else if (const auto* waiting = std::get_if<progress::WaitingForFile>(&message)) {
       if (progress_line) progress_line->clear();
       out << waiting_for_file_text(waiting->path, run.lang) << '\n' << std::flush;
@@ -29,23 +30,21 @@ int run_cli(const CliRun& run, Transport& transport, const Environment& environm
       progress_line->take(message);
     }
   };
-  const auto outcome = update_for_client(run.config, run.client, run.launcher_program, run.options,
-                                         transport, print_status);
+  const auto outcome =
+      update_for_client(targets, run.launcher_program, run.options, transport, print_status);
   if (progress_line) progress_line->clear();
   int exit_code = 0;
   if (!outcome) {
     err << error_text(outcome.error(), run.lang) << '\n';
     exit_code = 1;
-    if (run.no_start || !starts_after_failed_update(outcome.error(), run.config, run.client))
-      return 1;
+    if (run.no_start || !starts_after_failed_update(outcome.error(), targets)) return 1;
   } else if (run.no_start) {
     return 0;
   }
 
   out << activity_text(Activity::StartingGame, run.lang) << '\n' << std::flush;
   const UpdateOutcome* finished = outcome ? &*outcome : nullptr;
-  const GameStart start = plan_game_start(
-      run.config, run.client, program_to_start(run.config, run.client, finished), finished);
+  const GameStart start = plan_game_start(targets, program_to_start(targets, finished), finished);
   const auto started = start_game(start.client, start.program, start.ticket, environment);
   if (!started) {
     err << error_text(started.error(), run.lang) << '\n';

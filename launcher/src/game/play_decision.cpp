@@ -15,16 +15,19 @@ std::optional<std::string> ticket_for(ClientKind client, const ClientTarget& cli
   return package ? make_ticket(*package) : std::nullopt;
 }
 
-}  // namespace
-
-bool game_program_present(const LauncherConfig& config, ClientKind client) {
-  const ClientTarget target = for_client(config, client).value_or(main_client(config));
+bool is_program_file(const std::filesystem::path& program) {
   std::error_code error;
-  return std::filesystem::is_regular_file(target.folder / target.game, error);
+  return std::filesystem::is_regular_file(program, error);
 }
 
-bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config,
-                                ClientKind client) {
+}  // namespace
+
+bool game_program_present(const ClientTargets& targets) {
+  const ClientTarget& target = targets.to_start();
+  return is_program_file(target.folder / target.game);
+}
+
+bool starts_after_failed_update(const UpdateError& error, const ClientTargets& targets) {
   // Another launcher is moving the game's files: nothing may start from them now.
   if (is_folder_busy(error)) return false;
   switch (error.kind) {
@@ -32,22 +35,21 @@ bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& 
     case UpdateError::Kind::Config:
       return false;
     case UpdateError::Kind::NotPublished:
-      return unity_client_installed(config);
+      return is_program_file(targets.unity_program);
     default:
-      return game_program_present(config, client);
+      return game_program_present(targets);
   }
 }
 
-std::string program_to_start(const LauncherConfig& config, ClientKind client,
-                             const UpdateOutcome* outcome) {
+std::string program_to_start(const ClientTargets& targets, const UpdateOutcome* outcome) {
   if (outcome != nullptr) return outcome->game;
-  return for_client(config, client).value_or(main_client(config)).game;
+  return targets.to_start().game;
 }
 
-GameStart plan_game_start(const LauncherConfig& config, ClientKind client, std::string program,
+GameStart plan_game_start(const ClientTargets& targets, std::string program,
                           const UpdateOutcome* outcome) {
-  ClientTarget client_config = for_client(config, client).value_or(main_client(config));
-  std::optional<std::string> ticket = ticket_for(client, client_config, outcome);
+  ClientTarget client_config = targets.to_start();
+  std::optional<std::string> ticket = ticket_for(targets.kind, client_config, outcome);
   return {std::move(client_config), std::move(program), std::move(ticket)};
 }
 

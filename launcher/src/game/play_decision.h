@@ -6,7 +6,6 @@
 #include "common/kinds.h"
 #include "common/update_error.h"
 #include "config/client_target.h"
-#include "config/launcher_config.h"
 #include "install/update_transaction.h"
 
 namespace quarnel {
@@ -16,19 +15,15 @@ namespace quarnel {
 // unpublished Unity client only when that client is already installed; after anything else when
 // the chosen client's game program is there to start.
 // The command-line mode and the window's "Play anyway" ask the same question.
-bool starts_after_failed_update(const UpdateError& error, const LauncherConfig& config,
-                                ClientKind client);
+bool starts_after_failed_update(const UpdateError& error, const ClientTargets& targets);
 
-// Whether the game program of the chosen client (the main one's when the configuration has no
-// such client) is in its folder.
-bool game_program_present(const LauncherConfig& config, ClientKind client);
+// Whether the game program of the client to start (ClientTargets::to_start) is in its folder.
+bool game_program_present(const ClientTargets& targets);
 
 // The program that Play, "Play anyway" and the command-line mode start for the chosen client:
 // the one the update run brought (`outcome`, when the caller holds a finished run), otherwise the
-// client's own from the configuration, or the main client's when the configuration has no Unity
-// client.
-std::string program_to_start(const LauncherConfig& config, ClientKind client,
-                             const UpdateOutcome* outcome);
+// program of the client to start.
+std::string program_to_start(const ClientTargets& targets, const UpdateOutcome* outcome);
 
 // Everything one game start needs.
 struct GameStart {
@@ -39,11 +34,11 @@ struct GameStart {
   bool operator==(const GameStart&) const = default;
 };
 
-// The start of `program` for the chosen client, from its own configuration or, when it has none
-// (Unity without an address), from the main one. Only the main client gets a ticket: it carries
-// the package of `outcome` (the update run the caller holds, if any) when that has one, else the
-// package installed in the client's folder; with neither there is no ticket.
-GameStart plan_game_start(const LauncherConfig& config, ClientKind client, std::string program,
+// The start of `program` for the client to start (the main one when the chosen client has no
+// configuration). Only the main client gets a ticket: it carries the package of `outcome` (the
+// update run the caller holds, if any) when that has one, else the package installed in the
+// client's folder; with neither there is no ticket.
+GameStart plan_game_start(const ClientTargets& targets, std::string program,
                           const UpdateOutcome* outcome);
 
 }  // namespace quarnel

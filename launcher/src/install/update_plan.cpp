@@ -29,21 +29,22 @@ bool pieces_wanted(const FileEntry& entry, std::uint64_t size) {
 }
 
 // The SHA-256 of an installed file; when its pieces are wanted they are hashed in the same read
-// and, for content that is not the listed one, entered in the store.
+// and, for content that is not the listed one, learned.
 Result<std::string, std::error_code> hash_installed(const std::filesystem::path& path,
                                                     const FileEntry& entry, std::uint64_t size,
-                                                    PieceHashStore& store) {
+                                                    PieceHashStore& learned) {
   if (!pieces_wanted(entry, size)) return sha256_file(path);
   auto digests = sha256_file_pieces(path, *entry.chunk);
   if (!digests) return fail(digests.error());
   if (digests->whole != entry.sha256) {
-    store.insert_or_assign(digests->whole, PieceHashes{*entry.chunk, std::move(digests->pieces)});
+    learned.insert_or_assign(digests->whole, PieceHashes{*entry.chunk, std::move(digests->pieces)});
   }
   return std::move(digests->whole);
 }
 
 Result<bool, UpdateError> game_file_is_current(const std::filesystem::path& folder,
-                                               const FileEntry& entry, PlanMemory memory) {
+                                               const FileEntry& entry, const HashCache& cache,
+                                               LearnedHashes& learned) {
   const std::filesystem::path path = folder / entry.path;
   const platform::EntryInfo found = platform::examine_entry(path);
   if (found.kind == platform::EntryKind::folder) {
@@ -54,13 +55,13 @@ Result<bool, UpdateError> game_file_is_current(const std::filesystem::path& fold
   if (found.kind != platform::EntryKind::regular) return false;
   const std::optional<FileStamp> stamp = found.times;
   if (!stamp) return false;
-  if (const auto cached = cached_sha256(memory.cache, entry.path, *stamp)) {
+  if (const auto cached = cached_sha256(cache, entry.path, *stamp)) {
     return *cached == entry.sha256;
   }
-  auto digest = hash_installed(path, entry, stamp->size, memory.pieces);
+  auto digest = hash_installed(path, entry, stamp->size, learned.pieces);
   if (!digest) return fail(UpdateError::disk(entry.path + ": " + system_text(digest.error())));
   const bool current = *digest == entry.sha256;
-  memory.cache.insert_or_assign(entry.path, make_cache_entry(*stamp, std::move(*digest)));
+  learned.files.insert_or_assign(entry.path, make_cache_entry(*stamp, std::move(*digest)));
   return current;
 }
 
@@ -81,7 +82,7 @@ std::uint64_t UpdatePlan::total_bytes() const {
 Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
                                             const std::filesystem::path& launcher_program,
                                             const NativePayload& native, bool launcher_only,
-                                            PlanMemory memory, std::stop_token stop) {
+                                            const HashCache& cache, std::stop_token stop) {
   UpdatePlan plan;
   for (const FileEntry& entry : native.files) {
     if (stop.stop_requested()) return fail(stopped_update());
@@ -92,7 +93,7 @@ Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
       continue;
     }
     if (launcher_only) continue;
-    const auto current = game_file_is_current(client.folder, entry, memory);
+    const auto current = game_file_is_current(client.folder, entry, cache, plan.learned);
     if (!current) return fail(current.error());
     if (!*current) plan.game_files.push_back(entry);
   }

@@ -14,31 +14,35 @@
 
 namespace quarnel {
 
+// What a run learned of the installed files, for the hash cache and the piece-hash store: the
+// SHA-256 of each file it hashed, with the stamp the file had, by path; and the piece hashes of
+// the split files it read, by their content's hash, so that the download need not read them
+// again.
+struct LearnedHashes {
+  HashCache files;
+  PieceHashStore pieces;
+};
+
 // What a run has to download: the game files that differ, in list order, and the launcher
-// program when the running one and any staged one differ from the list.
+// program when the running one and any staged one differ from the list; and what the check
+// learned on the way.
 struct UpdatePlan {
   std::vector<FileEntry> game_files;
   std::optional<FileEntry> launcher;
+  LearnedHashes learned;
 
   std::vector<FileEntry> download_list() const;
   std::uint64_t total_bytes() const;
 };
 
-// What the plan learns of the installed files: the hash cache, and the piece hashes of the
-// split files it had to read, so that the download need not read them again.
-struct PlanMemory {
-  HashCache& cache;
-  PieceHashStore& pieces;
-};
-
 // Compares the installed files with the list, trusting the cache for files whose size and
-// last-write time are unchanged and entering every new hash into it. A file the list splits
-// into pieces is hashed in those pieces too, in the same read, and when it differs from the
-// list they are entered in the store by its content's hash. A stop request ends it between two
-// files with stopped_update(); the hashes made so far stay in the memory.
+// last-write time are unchanged; every file it had to hash is in the plan's learned files. A file
+// the list splits into pieces is hashed in those pieces too, in the same read, and when it
+// differs from the list they are in the learned pieces by its content's hash. A stop request
+// ends it between two files with stopped_update().
 Result<UpdatePlan, UpdateError> plan_update(const ClientTarget& client,
                                             const std::filesystem::path& launcher_program,
                                             const NativePayload& native, bool launcher_only,
-                                            PlanMemory memory, std::stop_token stop = {});
+                                            const HashCache& cache, std::stop_token stop = {});
 
 }  // namespace quarnel

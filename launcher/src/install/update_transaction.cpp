@@ -54,14 +54,28 @@ class Run {
   Result<UpdateOutcome, UpdateError> execute();
 
  private:
-  // The run once its folders are ready and locked.
+  // The run once its folders are ready and locked, in the steps its statuses name.
   Result<UpdateOutcome, UpdateError> update();
+  // Fetches and verifies the manifest, refusing a release older than the installed one and a
+  // development Unity release nobody allowed.
+  Result<SignedManifest, UpdateError> check_for_updates();
+  // Reads what is known of the installed files (nothing when verifying), plans the update and
+  // keeps what the plan learned.
+  Result<UpdatePlan, UpdateError> check_files(const NativePayload& native);
+  // Checks the free space for the plan's downloads and fetches them into the stage.
+  Result<void, UpdateError> download(const UpdatePlan& plan, std::uint64_t total) const;
+  // Records the release as the installed one, unless the run is launcher-only: its version and
+  // package, the piece hashes of its split files, and the removal of the files it no longer
+  // lists.
+  Result<void, UpdateError> record_release(const SignedManifest& manifest,
+                                           UpdateOutcome& outcome) const;
+  Result<void, UpdateError> stage_launcher(const FileEntry& launcher) const;
+  // Clears the stage and sends the run's last status.
+  void finish(const UpdateOutcome& outcome) const;
   void send(UpdateProgress message) const {
     if (progress_) progress_(message);
   }
-  void send_status(RunStatus status) const {
-    send(progress::Status{static_cast<std::uint8_t>(status)});
-  }
+  void send_status(RunStatus status) const { send(progress::Status{status}); }
   Result<void, UpdateError> prepare_folders();
   // The file on disk that a download replaces: the running program for the launcher entry.
   std::filesystem::path installed_path(const FileEntry& entry,
@@ -70,15 +84,19 @@ class Run {
   }
   Result<void, UpdateError> download_all(const std::vector<FileEntry>& downloads,
                                          const std::optional<FileEntry>& launcher,
-                                         std::uint64_t total, const HashCache& cache,
-                                         const PieceHashStore& store) const;
+                                         std::uint64_t total) const;
   // The piece hashes of the installed file an entry replaces, when the hash cache vouches for
   // its content and that content's pieces are known at the entry's piece size.
-  std::vector<std::string> installed_pieces(const FileEntry& entry, const HashCache& cache,
-                                            const PieceHashStore& store) const;
+  std::vector<std::string> installed_pieces(const FileEntry& entry) const;
+  // Swaps the downloaded game files into place, programs last, and keeps their new stamps in the
+  // hash cache; nothing when no game file changed.
   Result<void, UpdateError> install(std::vector<FileEntry> files,
-                                    const std::optional<FileEntry>& launcher, HashCache& cache,
-                                    UpdateOutcome& outcome) const;
+                                    const std::optional<FileEntry>& launcher,
+                                    UpdateOutcome& outcome);
+  // Enters what the run learned into its hash cache and piece-hash store and keeps them for the
+  // next run: the cache unless the run is launcher-only (it looked at no game file and writes no
+  // state file), the store when it changed.
+  void remember(LearnedHashes learned);
 
   const ClientTarget& client_;
   const std::filesystem::path& program_;
@@ -93,6 +111,9 @@ class Run {
   // The key the run checked the manifest from, and the key that signed it.
   Ed25519PublicKey trusted_{};
   Ed25519PublicKey signer_{};
+  // What is known of the installed files, as read when the check starts and learned since.
+  HashCache cache_;
+  PieceHashStore pieces_;
 };
 
 Result<void, UpdateError> Run::prepare_folders() {
@@ -109,22 +130,20 @@ Result<void, UpdateError> Run::prepare_folders() {
   return {};
 }
 
-std::vector<std::string> Run::installed_pieces(const FileEntry& entry, const HashCache& cache,
-                                               const PieceHashStore& store) const {
+std::vector<std::string> Run::installed_pieces(const FileEntry& entry) const {
   if (!entry.chunk) return {};
   const auto stamp = file_stamp(client_.folder / entry.path);
   if (!stamp) return {};
-  const auto content = cached_sha256(cache, entry.path, *stamp);
+  const auto content = cached_sha256(cache_, entry.path, *stamp);
   if (!content) return {};
-  const auto found = store.find(*content);
-  if (found == store.end() || found->second.chunk != *entry.chunk) return {};
+  const auto found = pieces_.find(*content);
+  if (found == pieces_.end() || found->second.chunk != *entry.chunk) return {};
   return found->second.hashes;
 }
 
 Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downloads,
                                             const std::optional<FileEntry>& launcher,
-                                            std::uint64_t total, const HashCache& cache,
-                                            const PieceHashStore& store) const {
+                                            std::uint64_t total) const {
   std::uint64_t done = 0;
   std::uint64_t files_done = 0;
   std::size_t batched_until = 0;
@@ -138,8 +157,7 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
     if (i >= batched_until) batched_until = prefetch_small_files(context, downloads, i);
     send(progress::FileStarted{entry.path});
     context.installed = installed_path(entry, launcher);
-    if (context.installed != program_)
-      context.installed_pieces = installed_pieces(entry, cache, store);
+    if (context.installed != program_) context.installed_pieces = installed_pieces(entry);
     if (auto fetched = download_file(context, entry); !fetched) return fetched;
     done += entry.size;
     ++files_done;
@@ -150,8 +168,9 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
 }
 
 Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
-                                       const std::optional<FileEntry>& launcher, HashCache& cache,
-                                       UpdateOutcome& outcome) const {
+                                       const std::optional<FileEntry>& launcher,
+                                       UpdateOutcome& outcome) {
+  if (files.empty()) return {};
   send_status(RunStatus::Installing);
   sort_for_swap(files);
   // A launcher with the same content as a game file shares its staged file, which the launcher
@@ -163,14 +182,28 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
   swap.stop = options_.stop;
   swap.waiting = [this](const std::string& path) { send(progress::WaitingForFile{path}); };
   if (auto swapped = swap_in(client_, files, swap); !swapped) return swapped;
+  LearnedHashes installed;
   for (const FileEntry& entry : files) {
     if (const auto stamp = file_stamp(client_.folder / entry.path)) {
-      cache.insert_or_assign(entry.path, make_cache_entry(*stamp, entry.sha256));
+      installed.files.insert_or_assign(entry.path, make_cache_entry(*stamp, entry.sha256));
     }
     outcome.installed.push_back(entry.path);
   }
-  ignore_error(write_hash_cache(data_, cache));
+  remember(std::move(installed));
   return {};
+}
+
+void Run::remember(LearnedHashes learned) {
+  for (auto& [path, entry] : learned.files) cache_.insert_or_assign(path, std::move(entry));
+  bool pieces_changed = false;
+  for (auto& [content, pieces] : learned.pieces) {
+    PieceHashes& known = pieces_[content];
+    if (known == pieces) continue;
+    known = std::move(pieces);
+    pieces_changed = true;
+  }
+  if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache_));
+  if (pieces_changed) write_piece_hashes(data_, pieces_);
 }
 
 Result<UpdateOutcome, UpdateError> Run::execute() {
@@ -193,94 +226,121 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
 }
 
 Result<UpdateOutcome, UpdateError> Run::update() {
-  send_status(RunStatus::CheckingUpdates);
-  trusted_ = read_trusted_key(trust_, client_.public_key);
-  ClientTarget checked = client_;
-  checked.public_key = trusted_;
-  const auto verified = fetch_manifest(
-      checked, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
-  if (!verified) return fail(verified.error());
-  signer_ = verified->signer;
-  const SignedManifest* manifest = &verified->manifest;
-
-  const std::uint64_t installed_version =
-      std::max(client_.baseline, read_install_state(data_).version.value_or(0));
-  if (manifest->version < installed_version) {
-    return fail(UpdateError::older(manifest->version, installed_version));
-  }
-
+  auto manifest = check_for_updates();
+  if (!manifest) return fail(std::move(manifest).error());
   UpdateOutcome outcome;
   outcome.version = manifest->version;
   if (!manifest->native) {
+    // Nothing is listed to check or fetch: only the version is recorded.
     outcome.game = client_.game;
-    if (!options_.launcher_only) {
-      auto written = write_install_state(data_, manifest->version, std::nullopt);
-      if (!written) return fail(std::move(written).error());
+    if (auto recorded = record_release(*manifest, outcome); !recorded) {
+      return fail(std::move(recorded).error());
     }
     return outcome;
   }
   const NativePayload& native = *manifest->native;
   outcome.package = native.package;
   outcome.game = native.game;
-  if (native.dev && client_.client == ClientKind::unity && !options_.allow_dev_unity) {
+
+  auto plan = check_files(native);
+  if (!plan) return fail(std::move(plan).error());
+  outcome.downloaded = plan->total_bytes();
+  if (auto fetched = download(*plan, outcome.downloaded); !fetched) {
+    return fail(std::move(fetched).error());
+  }
+  // The last moment to stop: the swap itself always runs to its end or is undone.
+  if (options_.stop.stop_requested()) return fail(stopped_update());
+  if (auto installed = install(plan->game_files, plan->launcher, outcome); !installed) {
+    return fail(std::move(installed).error());
+  }
+  if (auto recorded = record_release(*manifest, outcome); !recorded) {
+    return fail(std::move(recorded).error());
+  }
+  if (plan->launcher) {
+    if (auto staged = stage_launcher(*plan->launcher); !staged) {
+      return fail(std::move(staged).error());
+    }
+    outcome.launcher_staged = true;
+  }
+  finish(outcome);
+  return outcome;
+}
+
+Result<SignedManifest, UpdateError> Run::check_for_updates() {
+  send_status(RunStatus::CheckingUpdates);
+  trusted_ = read_trusted_key(trust_, client_.public_key);
+  ClientTarget checked = client_;
+  checked.public_key = trusted_;
+  auto verified = fetch_manifest(
+      checked, [this](const std::string& url) { return transport_.fetch(url, options_.stop); });
+  if (!verified) return fail(std::move(verified).error());
+  signer_ = verified->signer;
+  SignedManifest& manifest = verified->manifest;
+
+  const std::uint64_t installed_version =
+      std::max(client_.baseline, read_install_state(data_).version.value_or(0));
+  if (manifest.version < installed_version) {
+    return fail(UpdateError::older(manifest.version, installed_version));
+  }
+  if (manifest.native && manifest.native->dev && client_.client == ClientKind::unity &&
+      !options_.allow_dev_unity) {
     return fail(UpdateError::dev_unity());
   }
+  return std::move(manifest);
+}
 
+Result<UpdatePlan, UpdateError> Run::check_files(const NativePayload& native) {
   send_status(options_.verify ? RunStatus::Repairing : RunStatus::CheckingFiles);
-  HashCache cache = options_.verify ? HashCache{} : read_hash_cache(data_);
-  PieceHashStore pieces = read_piece_hashes(data_);
-  const PieceHashStore pieces_known = pieces;
-  auto plan = plan_update(client_, program_, native, options_.launcher_only, {cache, pieces},
-                          options_.stop);
+  cache_ = options_.verify ? HashCache{} : read_hash_cache(data_);
+  pieces_ = read_piece_hashes(data_);
+  auto plan = plan_update(client_, program_, native, options_.launcher_only, cache_, options_.stop);
   if (!plan) return fail(std::move(plan).error());
-  // A launcher-only run looked at no game file and writes no state file.
-  if (!options_.launcher_only) ignore_error(write_hash_cache(data_, cache));
-  if (pieces != pieces_known) write_piece_hashes(data_, pieces);
+  remember(std::move(plan->learned));
+  return plan;
+}
 
-  const std::vector<FileEntry> downloads = plan->download_list();
-  const std::uint64_t total = plan->total_bytes();
-  outcome.downloaded = total;
+Result<void, UpdateError> Run::download(const UpdatePlan& plan, std::uint64_t total) const {
+  const std::vector<FileEntry> downloads = plan.download_list();
   const std::uint64_t needed = bytes_needed(stage_, downloads, total);
   if (auto room = check_free_space(
           needed, needed > 0 ? platform::free_disk_space(client_.folder) : std::nullopt);
       !room) {
-    return fail(std::move(room).error());
+    return room;
   }
-
   if (!downloads.empty()) send_status(RunStatus::Downloading);
   send(progress::BytesDone{0, total});
   send(progress::FilesDone{0, downloads.size()});
-  if (auto fetched = download_all(downloads, plan->launcher, total, cache, pieces); !fetched) {
-    return fail(std::move(fetched).error());
-  }
+  return download_all(downloads, plan.launcher, total);
+}
 
-  // The last moment to stop: the swap itself always runs to its end or is undone.
-  if (options_.stop.stop_requested()) return fail(stopped_update());
-  if (!plan->game_files.empty()) {
-    if (auto installed = install(plan->game_files, plan->launcher, cache, outcome); !installed) {
-      return fail(std::move(installed).error());
-    }
-  }
-  if (!options_.launcher_only) {
-    auto written = write_install_state(data_, manifest->version, native.package);
-    if (!written) return fail(std::move(written).error());
-    write_piece_hashes(data_, native.files);
-    outcome.removed = remove_unlisted(client_, program_, native);
-  }
-  if (plan->launcher) {
-    const StagePaths paths(stage_, plan->launcher->sha256);
-    auto staged = stage_new_launcher(program_, paths.verified, plan->launcher->sha256);
-    if (!staged) return fail(UpdateError::disk("stage the launcher: " + staged.error()));
-    outcome.launcher_staged = true;
-    send_status(RunStatus::LauncherReady);
-  }
+Result<void, UpdateError> Run::record_release(const SignedManifest& manifest,
+                                              UpdateOutcome& outcome) const {
+  // A launcher-only run looked at no game file and writes no state file.
+  if (options_.launcher_only) return {};
+  const NativePayload* native = manifest.native ? &*manifest.native : nullptr;
+  auto written = write_install_state(data_, manifest.version,
+                                     native ? std::optional(native->package) : std::nullopt);
+  if (!written || native == nullptr) return written;
+  write_piece_hashes(data_, native->files);
+  outcome.removed = remove_unlisted(client_, program_, *native);
+  return {};
+}
+
+Result<void, UpdateError> Run::stage_launcher(const FileEntry& launcher) const {
+  const StagePaths paths(stage_, launcher.sha256);
+  auto staged = stage_new_launcher(program_, paths.verified, launcher.sha256);
+  if (!staged) return fail(UpdateError::disk("stage the launcher: " + staged.error()));
+  send_status(RunStatus::LauncherReady);
+  return {};
+}
+
+void Run::finish(const UpdateOutcome& outcome) const {
   // A stage that stays only takes space; it goes off the path to the game. The swap's backup
-  // goes last: deleting a large file would make the state files' flushes above wait.
+  // goes last: deleting a large file would make the state files' flushes before it wait.
   discard_folder(data_, stage_);
   discard_folder(data_, data_.backup());
   send_status(!outcome.installed.empty() || outcome.launcher_staged ? RunStatus::UpdateInstalled
                                                                     : RunStatus::UpToDate);
-  return outcome;
 }
 
 }  // namespace

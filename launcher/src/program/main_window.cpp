@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/app_services.h"
+#include "app/news_textures.h"
 #include "platform/cache_folder.h"
 #include "program/loaded_look.h"
 #include "ui/main_screen.h"
@@ -53,13 +54,13 @@ int run_main_window(const AppStart& start, const Environment& environment,
   const ScreenLook look = loaded.look();
 
   std::uint64_t pictures_made = 0;
-  TextureMaker make_texture = [&loaded, &pictures_made](const RgbaImage& image) {
+  NewsTextures news_textures([&loaded, &pictures_made](const RgbaImage& image) {
     return texture_ref(
         loaded.store().make_texture("news:" + std::to_string(++pictures_made), image));
-  };
+  });
   // The jobs wait for the first frame: on a software renderer drawing it takes every core.
-  LauncherApp app = LauncherApp::create(
-      start, system_app_services(environment, shell, make_texture), LauncherApp::Jobs::start_later);
+  LauncherApp app = LauncherApp::create(start, system_app_services(environment, shell),
+                                        LauncherApp::Jobs::start_later);
   MainViewState state;
   std::uint64_t news_version = 0;
 
@@ -69,8 +70,9 @@ int run_main_window(const AppStart& start, const Environment& environment,
   bool first_frame_drawn = false;
   const auto take_reports = [&]() {
     if (std::exchange(first_frame_drawn, true)) app.start_jobs();
-    app.take_job_reports();
+    news_textures.take(app.take_job_reports());
     view = app.view();
+    news_textures.show_in(view);
     if (view.news_entries_version == news_version) return;
     news_version = view.news_entries_version;
     if (loaded.take_text(news_text(view.news_entries))) (*window)->reload_fonts();

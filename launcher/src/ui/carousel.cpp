@@ -5,6 +5,22 @@
 
 namespace quarnel {
 
+void keep_selected_shown(CarouselPosition& position) {
+  if (position.selected < position.first_shown) {
+    position.first_shown = position.selected;
+  } else if (position.selected >= position.first_shown + kCarouselSlots) {
+    position.first_shown = position.selected - (kCarouselSlots - 1);
+  }
+}
+
+void fit_carousel(CarouselPosition& position, std::size_t count) {
+  if (count == 0) return;
+  position.selected = std::min(position.selected, count - 1);
+  position.first_shown =
+      std::min(position.first_shown, count > kCarouselSlots ? count - kCarouselSlots : 0);
+  keep_selected_shown(position);
+}
+
 void follow_entries(Carousel& carousel, std::size_t count, std::uint64_t version) {
   if (carousel.fitted_version == version) return;
   carousel.fitted_version = version;

@@ -5,9 +5,23 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/news_entries.h"
-
 namespace quarnel {
+
+// Where the carousel stands: the selected entry and the entry in the first of its four slots.
+struct CarouselPosition {
+  std::size_t selected = 0;
+  std::size_t first_shown = 0;
+
+  bool operator==(const CarouselPosition&) const = default;
+};
+
+inline constexpr std::size_t kCarouselSlots = 4;
+
+// Keeps the selected entry among the four shown.
+void keep_selected_shown(CarouselPosition& position);
+
+// Fits the position to a new list of `count` entries; an empty list leaves it as it was.
+void fit_carousel(CarouselPosition& position, std::size_t count);
 
 // The news carousel's position and timer. Times are seconds since the window opened.
 struct Carousel {
