@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "config/client_target.h"
+
 namespace {
 
 void require(bool condition) {

@@ -9,7 +9,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git curl clang-format openssl xxd
   libssl-dev libgcrypt20-dev libsodium-dev nlohmann-json3-dev libgtest-dev libgmock-dev
   libbenchmark-dev libcpp-httplib-dev libstb-dev time dpkg-dev
-  libsdl2-dev liblnk-utils libfribidi-dev
+  libsdl2-dev liblnk-utils libfribidi-dev clang libclang-rt-14-dev
   libgl-dev libgl1-mesa-dri fonts-dejavu-core fonts-symbola fonts-wqy-microhei
   xvfb xauth x11-utils xdotool imagemagick
 )

@@ -29,6 +29,9 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir "$build" --output-on-failure -j2
 
+echo "== the fuzz targets (build-fuzz), a few seconds each from their stored inputs"
+scripts/fuzz-check.sh
+
 echo "== the Windows program, cross-built with MinGW-w64 (build-windows), and its tests under Wine"
 scripts/build-windows.sh
 ctest --test-dir build-windows -L wine --output-on-failure
