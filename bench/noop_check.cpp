@@ -10,7 +10,7 @@
 #include "install/file_stamp.h"
 #include "install/hash_cache.h"
 #include "install/update_plan.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

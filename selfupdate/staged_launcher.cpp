@@ -7,7 +7,7 @@
 #include "platform/file_holders.h"
 #include "platform/file_moves.h"
 #include "platform/replace_program.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "chunked/stage_paths.h"
 #include "fakes/fake_transport.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 #include "temp_folder.h"
 
 namespace quarnel {

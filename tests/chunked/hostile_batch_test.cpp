@@ -9,7 +9,7 @@
 #include "chunked/stage_paths.h"
 #include "fakes/dev_server.h"
 #include "net/curl_transport.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 #include "stage_watch.h"
 #include "temp_folder.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "chunked/piece_fill.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 #include "temp_folder.h"
 
 namespace quarnel {

@@ -6,7 +6,7 @@
 #include "manifest/native_list.h"
 #include "registry_sandbox.h"
 #include "scoped_variables.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel::e2e {
 namespace {

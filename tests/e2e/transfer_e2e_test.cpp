@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "e2e/e2e_world.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 #include "stage_watch.h"
 
 namespace quarnel::e2e {

@@ -9,7 +9,7 @@
 #include "common/text.h"
 #include "manifest/key_handover.h"
 #include "manifest/manifest_address.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel::testing {
 namespace {

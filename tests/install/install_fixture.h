@@ -7,7 +7,7 @@
 #include "config/client_target.h"
 #include "config/data_folder.h"
 #include "manifest/native_list.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 #include "temp_folder.h"
 
 namespace quarnel {

@@ -12,7 +12,7 @@
 #include "fakes/test_release.h"
 #include "install/update_transaction.h"
 #include "net/curl_transport.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 #include "temp_folder.h"
 
 namespace quarnel {

@@ -16,8 +16,8 @@
 #include "install/run_lock.h"
 #include "install/stopped_update.h"
 #include "install/update_plan.h"
-#include "selfupdate/hash/sha256_file.h"
 #include "selfupdate/staged_launcher.h"
+#include "sha256/sha256_file.h"
 #include "temp_folder.h"
 
 namespace quarnel {

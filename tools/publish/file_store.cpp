@@ -2,7 +2,7 @@
 
 #include "common/file_text.h"
 #include "platform/atomic_file.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel::publish {
 namespace {

@@ -9,7 +9,7 @@
 #include "net/curl_command.h"
 #include "platform/process.h"
 #include "platform/program_lookup.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel::publish {
 namespace {

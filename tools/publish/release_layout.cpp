@@ -4,7 +4,7 @@
 
 #include "common/file_text.h"
 #include "manifest/native_list.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel::publish {
 namespace {

@@ -9,7 +9,7 @@
 #include "manifest/manifest_envelope.h"
 #include "manifest/manifest_payload.h"
 #include "published_folder.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 #include "stored_files.h"
 
 namespace quarnel::publish {

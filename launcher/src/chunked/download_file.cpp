@@ -5,7 +5,7 @@
 #include "chunked/download_internal.h"
 #include "common/job.h"
 #include "platform/file_moves.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel {
 

@@ -11,7 +11,7 @@
 
 #include "common/result.h"
 #include "platform/positional_file.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel {
 

@@ -10,7 +10,7 @@
 #include "chunked/in_order_hasher.h"
 #include "chunked/piece_claim.h"
 #include "platform/positional_file.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel {
 

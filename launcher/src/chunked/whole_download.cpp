@@ -4,7 +4,7 @@
 #include "chunked/download_internal.h"
 #include "common/file_text.h"
 #include "platform/positional_file.h"
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel::download_detail {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "common/text.h"
 #include "platform/random_bytes.h"
-#include "selfupdate/hash/crypto_library.h"
+#include "sha256/crypto_library.h"
 #include "ticket_key_tables.h"
 
 namespace quarnel {

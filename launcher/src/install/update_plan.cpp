@@ -5,8 +5,8 @@
 #include "install/file_stamp.h"
 #include "install/folder_entry.h"
 #include "install/stopped_update.h"
-#include "selfupdate/hash/sha256_file.h"
 #include "selfupdate/staged_launcher.h"
+#include "sha256/sha256_file.h"
 
 namespace quarnel {
 namespace {

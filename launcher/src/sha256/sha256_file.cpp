@@ -1,4 +1,4 @@
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 #include <gcrypt.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/file_reader.h"
-#include "selfupdate/hash/crypto_library.h"
+#include "sha256/crypto_library.h"
 
 namespace quarnel {
 namespace {

@@ -1,4 +1,4 @@
-#include "selfupdate/hash/crypto_library.h"
+#include "sha256/crypto_library.h"
 
 #include <gcrypt.h>
 

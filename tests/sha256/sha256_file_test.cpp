@@ -1,4 +1,4 @@
-#include "selfupdate/hash/sha256_file.h"
+#include "sha256/sha256_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
