@@ -8,12 +8,11 @@
 #include "platform/console_attach.h"
 #include "platform/program_arguments.h"
 #include "platform/program_path.h"
-#include "platform/relaunch.h"
 #include "platform/terminal.h"
 #include "program/built_in_look.h"
 #include "program/main_window.h"
 #include "program/setup_window.h"
-#include "selfupdate/staged_launcher.h"
+#include "selfupdate/take_over.h"
 #include "startup/entry.h"
 #include "window/error_window.h"
 #include "window/message_box.h"
@@ -22,35 +21,6 @@
 namespace {
 
 using namespace quarnel;
-
-// Whether the program at `program` should take this run over: a staged launcher was put in
-// place, or a program that a replacement cut short had left missing was brought back while this
-// launcher runs under its previous name.
-bool program_took_over(const std::filesystem::path& running, const std::filesystem::path& program) {
-  const Repair repaired = repair_interrupted_replacement(program);
-  const bool applied = std::holds_alternative<staged::InPlace>(apply_staged(program));
-  return applied || (program != running &&
-                     (repaired == Repair::NewInPlace || repaired == Repair::PreviousBack));
-}
-
-// Hands the run to the launcher program with the same arguments. The exit code for this process,
-// or nothing when this process goes on.
-std::optional<int> restart_into_staged(const std::filesystem::path& running,
-                                       const std::vector<std::string>& args,
-                                       const Environment& environment, bool wait) {
-  const std::filesystem::path program = program_named_by(running);
-  if (!program_took_over(running, program)) return std::nullopt;
-  Environment restarted = environment;
-  restarted.set("QUARNEL_LAUNCHER_RESTARTED", "1");
-  const std::vector<std::string> arguments(args.begin() + (args.empty() ? 0 : 1), args.end());
-  if (!wait) {
-    if (platform::relaunch(program, arguments, restarted.variables())) return std::nullopt;
-    return 0;
-  }
-  const auto ended = platform::relaunch_and_wait(program, arguments, restarted.variables());
-  if (!ended) return std::nullopt;
-  return *ended;
-}
 
 Modes launcher_modes(const Environment& environment) {
   Modes modes;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/program_path.h"
-#include "platform/relaunch.h"
-#include "platform/replace_program.h"
+#include "selfupdate/relaunch.h"
+#include "selfupdate/replace_program.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

@@ -17,12 +17,12 @@
 #include "install/recover_interrupted.h"
 #include "install/remove_unlisted.h"
 #include "install/run_lock.h"
-#include "install/stage_launcher.h"
 #include "install/swap_in.h"
 #include "install/trusted_key.h"
 #include "install/update_plan.h"
 #include "manifest/fetch_manifest.h"
 #include "platform/disk_space.h"
+#include "selfupdate/stage_launcher.h"
 
 namespace quarnel {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "common/result.h"
 
-namespace quarnel::platform {
+namespace quarnel {
 
 // Starts `program` with the arguments, exactly the given environment, and the caller's own
 // working folder and standard streams; nobody waits for it. Used to hand a run over to a newly
@@ -23,4 +23,4 @@ Result<int, std::error_code> relaunch_and_wait(
     const std::filesystem::path& program, const std::vector<std::string>& arguments,
     const std::map<std::string, std::string>& environment);
 
-}  // namespace quarnel::platform
+}  // namespace quarnel

@@ -1,4 +1,4 @@
-#include "install/stage_launcher.h"
+#include "selfupdate/stage_launcher.h"
 
 #include "common/file_text.h"
 #include "platform/atomic_file.h"

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/command_line.h"
-#include "platform/relaunch.h"
 #include "platform/win32_support.h"
+#include "selfupdate/relaunch.h"
 
-namespace quarnel::platform {
+namespace quarnel {
 
 namespace {
 
@@ -68,9 +68,9 @@ class InheritedHandles {
 Result<PROCESS_INFORMATION, std::error_code> create(
     const std::filesystem::path& program, const std::vector<std::string>& arguments,
     const std::map<std::string, std::string>& environment) {
-  std::wstring block = environment_block(environment);
-  std::wstring command_line =
-      to_wide(windows_command_line(from_wide(program.wstring()), arguments));
+  std::wstring block = platform::environment_block(environment);
+  std::wstring command_line = platform::to_wide(
+      platform::windows_command_line(platform::from_wide(program.wstring()), arguments));
   const InheritedHandles inherited(standard_streams());
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof startup;
@@ -118,4 +118,4 @@ Result<int, std::error_code> relaunch_and_wait(
   return static_cast<int>(code);
 }
 
-}  // namespace quarnel::platform
+}  // namespace quarnel

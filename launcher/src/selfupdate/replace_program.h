@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-namespace quarnel::platform {
+namespace quarnel {
 
 struct ReplaceProgramFailure {
   enum class Step {
@@ -25,4 +25,4 @@ std::optional<ReplaceProgramFailure> replace_program(const std::filesystem::path
                                                      const std::filesystem::path& replacement,
                                                      const std::filesystem::path& previous);
 
-}  // namespace quarnel::platform
+}  // namespace quarnel

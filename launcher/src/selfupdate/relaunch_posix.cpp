@@ -4,9 +4,9 @@
 
 #include <cerrno>
 
-#include "platform/relaunch.h"
+#include "selfupdate/relaunch.h"
 
-namespace quarnel::platform {
+namespace quarnel {
 namespace {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
@@ -54,4 +54,4 @@ Result<int, std::error_code> relaunch_and_wait(
   return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
-}  // namespace quarnel::platform
+}  // namespace quarnel

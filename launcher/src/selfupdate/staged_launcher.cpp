@@ -6,7 +6,7 @@
 #include "common/utf8.h"
 #include "platform/file_holders.h"
 #include "platform/file_moves.h"
-#include "platform/replace_program.h"
+#include "selfupdate/replace_program.h"
 #include "sha256/sha256_file.h"
 
 namespace quarnel {
@@ -112,8 +112,8 @@ ApplyOutcome apply_staged(const std::filesystem::path& program) {
     return staged::Failed{"cannot put the new program in place: " + *held};
   }
   if (const auto failure =
-          platform::replace_program(program, staged_program, previous_program_path(program))) {
-    const char* what = failure->step == platform::ReplaceProgramFailure::Step::keep_previous
+          replace_program(program, staged_program, previous_program_path(program))) {
+    const char* what = failure->step == ReplaceProgramFailure::Step::keep_previous
                            ? "cannot move the running program: "
                            : "cannot put the new program in place: ";
     return staged::Failed{what + system_text(failure->error)};

@@ -2,9 +2,9 @@
 
 #include <cerrno>
 
-#include "platform/replace_program.h"
+#include "selfupdate/replace_program.h"
 
-namespace quarnel::platform {
+namespace quarnel {
 namespace {
 
 // A second name for the same file costs nothing; a copy serves where the file system has no
@@ -33,4 +33,4 @@ std::optional<ReplaceProgramFailure> replace_program(const std::filesystem::path
   return std::nullopt;
 }
 
-}  // namespace quarnel::platform
+}  // namespace quarnel
