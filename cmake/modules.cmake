@@ -1,7 +1,8 @@
-# quarnel_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR. Files ending in
-# _win32.cpp or _posix.cpp are taken only on their own platform.
+# quarnel_module(NAME DIR [DEPS ...]): a static library of every .cpp in DIR and its subfolders
+# (a module may group its files by concern, as platform/ does). Files ending in _win32.cpp or
+# _posix.cpp are taken only on their own platform.
 function(quarnel_module name dir)
-  file(GLOB sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
   if(WIN32)
     list(FILTER sources EXCLUDE REGEX "_posix\\.cpp$")
   else()

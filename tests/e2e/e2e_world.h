@@ -11,7 +11,7 @@
 
 #include "config/launcher_config.h"
 #include "fakes/dev_server.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "temp_folder.h"
 
 namespace quarnel::e2e {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/result.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "temp_folder.h"
 
 namespace quarnel {

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "game/ticket.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "temp_folder.h"
 
 namespace quarnel {

@@ -5,7 +5,7 @@
 #include "game/game_fixture.h"
 #include "game/local_start.h"
 #include "game/ticket.h"
-#include "platform/file_mode.h"
+#include "platform/files/file_mode.h"
 
 namespace quarnel {
 namespace {

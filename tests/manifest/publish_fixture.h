@@ -8,8 +8,8 @@
 
 #include "common/text.h"
 #include "manifest/ed25519.h"
-#include "platform/process.h"
-#include "platform/program_lookup.h"
+#include "platform/process/process.h"
+#include "platform/process/program_lookup.h"
 #include "temp_folder.h"
 
 namespace quarnel {

@@ -10,8 +10,8 @@
 #include "fakes/fake_transport.h"
 #include "manifest/fetch_manifest.h"
 #include "manifest/manifest_envelope.h"
-#include "platform/process.h"
-#include "platform/program_lookup.h"
+#include "platform/process/process.h"
+#include "platform/process/program_lookup.h"
 #include "publish_fixture.h"
 #include "vectors.h"
 

@@ -3,7 +3,7 @@
 
 #include "fakes/dev_server.h"
 #include "net/curl_transport.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 #include "temp_folder.h"
 
 namespace quarnel {

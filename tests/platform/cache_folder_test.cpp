@@ -1,4 +1,4 @@
-#include "platform/cache_folder.h"
+#include "platform/files/cache_folder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/delayed_removal.h"
+#include "platform/shell/delayed_removal.h"
 
 #include <gtest/gtest.h>
 

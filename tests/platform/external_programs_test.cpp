@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/folder_picker.h"
-#include "platform/open_external.h"
+#include "platform/shell/folder_picker.h"
+#include "platform/shell/open_external.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

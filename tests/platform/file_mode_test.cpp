@@ -1,4 +1,4 @@
-#include "platform/file_mode.h"
+#include "platform/files/file_mode.h"
 
 #include <gtest/gtest.h>
 

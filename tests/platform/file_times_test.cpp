@@ -1,4 +1,4 @@
-#include "platform/file_times.h"
+#include "platform/files/file_times.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "platform/folder_lock_attempt_posix.h"
+#include "platform/files/folder_lock_attempt_posix.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

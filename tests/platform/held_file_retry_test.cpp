@@ -1,4 +1,4 @@
-#include "platform/held_file_retry.h"
+#include "platform/files/held_file_retry.h"
 
 #include <gtest/gtest.h>
 

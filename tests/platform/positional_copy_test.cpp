@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/positional_file.h"
+#include "platform/files/positional_file.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

@@ -1,8 +1,8 @@
-#include "platform/program_lookup.h"
+#include "platform/process/program_lookup.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/program_path.h"
+#include "platform/process/program_path.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "common/json.h"
-#include "platform/registry.h"
+#include "platform/shell/registry.h"
 #include "registry_sandbox.h"
 #include "result_matchers.h"
 

@@ -1,4 +1,4 @@
-#include "platform/remove_tree.h"
+#include "platform/files/remove_tree.h"
 
 #include <gtest/gtest.h>
 

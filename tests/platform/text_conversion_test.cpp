@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/command_line.h"
-#include "platform/delayed_removal.h"
-#include "platform/random_bytes.h"
-#include "platform/wide_text.h"
+#include "platform/encoding/wide_text.h"
+#include "platform/process/command_line.h"
+#include "platform/process/random_bytes.h"
+#include "platform/shell/delayed_removal.h"
 
 namespace quarnel::platform {
 namespace {

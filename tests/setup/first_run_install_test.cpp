@@ -8,7 +8,7 @@
 #include "config/setup_template.h"
 #include "fakes/no_thread.h"
 #include "install/trusted_key.h"
-#include "platform/registry.h"
+#include "platform/shell/registry.h"
 #include "registry_sandbox.h"
 #include "result_matchers.h"
 #include "windows_integration/shortcuts.h"

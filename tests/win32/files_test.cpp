@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/disk_space.h"
-#include "platform/file_reader.h"
-#include "platform/file_sync.h"
-#include "platform/file_times.h"
-#include "platform/folder_lock.h"
-#include "platform/positional_file.h"
-#include "platform/random_bytes.h"
-#include "platform/remove_tree.h"
+#include "platform/files/disk_space.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/file_sync.h"
+#include "platform/files/file_times.h"
+#include "platform/files/folder_lock.h"
+#include "platform/files/positional_file.h"
+#include "platform/files/remove_tree.h"
+#include "platform/process/random_bytes.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

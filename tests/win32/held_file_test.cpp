@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include "platform/file_holders.h"
-#include "platform/file_moves.h"
-#include "platform/file_tries.h"
+#include "platform/files/file_holders.h"
+#include "platform/files/file_moves.h"
+#include "platform/files/file_tries.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/process.h"
-#include "platform/program_path.h"
+#include "platform/process/process.h"
+#include "platform/process/program_path.h"
 #include "platform/win32_support.h"
 
 namespace {

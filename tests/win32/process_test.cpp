@@ -1,12 +1,12 @@
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <fstream>
 
-#include "platform/program_path.h"
-#include "platform/wide_text.h"
+#include "platform/encoding/wide_text.h"
+#include "platform/process/program_path.h"
 #include "temp_folder.h"
 
 namespace quarnel::platform {

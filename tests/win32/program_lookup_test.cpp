@@ -1,4 +1,4 @@
-#include "platform/program_lookup.h"
+#include "platform/process/program_lookup.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "platform/registry.h"
+#include "platform/shell/registry.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

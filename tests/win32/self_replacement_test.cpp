@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/program_path.h"
+#include "platform/process/program_path.h"
 #include "selfupdate/relaunch.h"
 #include "selfupdate/replace_program.h"
 #include "temp_folder.h"

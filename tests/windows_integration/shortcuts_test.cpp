@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/registry.h"
+#include "platform/shell/registry.h"
 #include "registry_sandbox.h"
 #include "windows_integration/shell_link.h"
 

@@ -8,7 +8,7 @@
 
 #include "config/data_folder.h"
 #include "install/run_lock.h"
-#include "platform/registry.h"
+#include "platform/shell/registry.h"
 #include "registry_sandbox.h"
 #include "text/setup_texts.h"
 #include "windows_integration/shortcuts.h"

@@ -12,9 +12,9 @@
 #include "common/file_text.h"
 #include "common/path_text.h"
 #include "game/ticket.h"
-#include "platform/atomic_file.h"
-#include "platform/program_arguments.h"
-#include "platform/program_path.h"
+#include "platform/files/atomic_file.h"
+#include "platform/process/program_arguments.h"
+#include "platform/process/program_path.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "file_store.h"
 
 #include "common/file_text.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "sha256/sha256_file.h"
 
 namespace quarnel::publish {

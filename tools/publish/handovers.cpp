@@ -6,7 +6,7 @@
 #include "common/json.h"
 #include "common/text.h"
 #include "manifest/key_handover.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace quarnel::publish {
 namespace {

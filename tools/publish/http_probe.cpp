@@ -7,8 +7,8 @@
 #include "common/text.h"
 #include "common/utf8.h"
 #include "net/curl_command.h"
-#include "platform/process.h"
-#include "platform/program_lookup.h"
+#include "platform/process/process.h"
+#include "platform/process/program_lookup.h"
 #include "sha256/sha256_file.h"
 
 namespace quarnel::publish {

@@ -6,7 +6,7 @@
 #include "config/launcher_config.h"
 #include "config/launcher_links.h"
 #include "keys.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace quarnel::publish {
 namespace {

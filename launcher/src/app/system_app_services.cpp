@@ -3,7 +3,7 @@
 #include "game/start_game.h"
 #include "game/warm_job.h"
 #include "net/curl_transport.h"
-#include "platform/open_external.h"
+#include "platform/shell/open_external.h"
 
 namespace quarnel {
 namespace {

@@ -1,8 +1,8 @@
 #include "app/setup_services.h"
 #include "net/curl_transport.h"
-#include "platform/disk_space.h"
-#include "platform/folder_picker.h"
-#include "platform/process.h"
+#include "platform/files/disk_space.h"
+#include "platform/process/process.h"
+#include "platform/shell/folder_picker.h"
 #include "setup/size_check_job.h"
 
 namespace quarnel {

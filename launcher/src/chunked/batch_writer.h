@@ -8,7 +8,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/positional_file.h"
+#include "platform/files/positional_file.h"
 
 namespace quarnel {
 

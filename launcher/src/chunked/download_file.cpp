@@ -4,7 +4,7 @@
 
 #include "chunked/download_internal.h"
 #include "common/job.h"
-#include "platform/file_moves.h"
+#include "platform/files/file_moves.h"
 #include "sha256/sha256_file.h"
 
 namespace quarnel {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/result.h"
-#include "platform/positional_file.h"
+#include "platform/files/positional_file.h"
 #include "sha256/sha256_file.h"
 
 namespace quarnel {

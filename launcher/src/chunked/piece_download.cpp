@@ -16,9 +16,9 @@
 #include "chunked/staged_pieces.h"
 #include "chunked/stream_watch.h"
 #include "common/file_text.h"
-#include "platform/file_reader.h"
-#include "platform/positional_file.h"
-#include "platform/remove_tree.h"
+#include "platform/files/file_reader.h"
+#include "platform/files/positional_file.h"
+#include "platform/files/remove_tree.h"
 
 namespace quarnel::download_detail {
 namespace {

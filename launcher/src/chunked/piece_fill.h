@@ -9,7 +9,7 @@
 
 #include "chunked/in_order_hasher.h"
 #include "chunked/piece_claim.h"
-#include "platform/positional_file.h"
+#include "platform/files/positional_file.h"
 #include "sha256/sha256_file.h"
 
 namespace quarnel {

@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "common/file_text.h"
-#include "platform/file_moves.h"
+#include "platform/files/file_moves.h"
 
 namespace quarnel {
 

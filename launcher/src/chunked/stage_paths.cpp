@@ -1,7 +1,7 @@
 #include "chunked/stage_paths.h"
 
 #include "manifest/manifest_address.h"
-#include "platform/file_times.h"
+#include "platform/files/file_times.h"
 
 namespace quarnel {
 

@@ -3,7 +3,7 @@
 
 #include "chunked/download_internal.h"
 #include "common/file_text.h"
-#include "platform/positional_file.h"
+#include "platform/files/positional_file.h"
 #include "sha256/sha256_file.h"
 
 namespace quarnel::download_detail {

@@ -6,7 +6,7 @@
 #include "common/text.h"
 #include "common/utf8.h"
 #include "config/data_folder.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace quarnel {
 

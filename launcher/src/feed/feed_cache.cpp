@@ -5,7 +5,7 @@
 #include "common/file_text.h"
 #include "config/data_folder.h"
 #include "feed/parse_feed.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace quarnel {
 namespace {

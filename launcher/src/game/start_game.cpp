@@ -2,7 +2,7 @@
 
 #include "common/file_text.h"
 #include "game/ticket.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace quarnel {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/text.h"
-#include "platform/random_bytes.h"
+#include "platform/process/random_bytes.h"
 #include "sha256/crypto_library.h"
 #include "ticket_key_tables.h"
 

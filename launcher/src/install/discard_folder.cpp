@@ -7,9 +7,9 @@
 #include "common/job.h"
 #include "common/text.h"
 #include "install/folder_entry.h"
-#include "platform/file_tries.h"
-#include "platform/random_bytes.h"
-#include "platform/remove_tree.h"
+#include "platform/files/file_tries.h"
+#include "platform/files/remove_tree.h"
+#include "platform/process/random_bytes.h"
 
 namespace quarnel {
 namespace {

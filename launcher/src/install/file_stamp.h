@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "platform/file_times.h"
+#include "platform/files/file_times.h"
 
 namespace quarnel {
 

@@ -2,7 +2,7 @@
 
 #include "common/file_text.h"
 #include "install/stopped_update.h"
-#include "platform/file_moves.h"
+#include "platform/files/file_moves.h"
 
 namespace quarnel {
 

@@ -10,8 +10,8 @@
 
 #include "common/result.h"
 #include "common/update_error.h"
-#include "platform/file_holders.h"
-#include "platform/held_file_retry.h"
+#include "platform/files/file_holders.h"
+#include "platform/files/held_file_retry.h"
 
 namespace quarnel {
 

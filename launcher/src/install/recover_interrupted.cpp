@@ -6,7 +6,7 @@
 #include "install/journal.h"
 #include "install/layout_rule.h"
 #include "install/roll_back.h"
-#include "platform/file_moves.h"
+#include "platform/files/file_moves.h"
 
 namespace quarnel {
 

@@ -8,7 +8,7 @@
 #include "install/layout_rule.h"
 #include "install/owned_list.h"
 #include "install/owned_paths.h"
-#include "platform/file_moves.h"
+#include "platform/files/file_moves.h"
 
 namespace quarnel {
 namespace {

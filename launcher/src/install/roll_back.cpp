@@ -3,7 +3,7 @@
 #include "common/text.h"
 #include "config/data_folder.h"
 #include "install/folder_entry.h"
-#include "platform/file_moves.h"
+#include "platform/files/file_moves.h"
 
 namespace quarnel {
 namespace {

@@ -7,7 +7,7 @@
 #include "common/result.h"
 #include "common/update_error.h"
 #include "config/data_folder.h"
-#include "platform/folder_lock.h"
+#include "platform/files/folder_lock.h"
 
 namespace quarnel {
 

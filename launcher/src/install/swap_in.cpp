@@ -14,11 +14,11 @@
 #include "install/held_file_check.h"
 #include "install/journal.h"
 #include "install/roll_back.h"
-#include "platform/file_copy.h"
-#include "platform/file_mode.h"
-#include "platform/file_moves.h"
-#include "platform/file_sync.h"
-#include "platform/remove_tree.h"
+#include "platform/files/file_copy.h"
+#include "platform/files/file_mode.h"
+#include "platform/files/file_moves.h"
+#include "platform/files/file_sync.h"
+#include "platform/files/remove_tree.h"
 
 namespace quarnel {
 namespace {

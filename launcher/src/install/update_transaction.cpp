@@ -21,7 +21,7 @@
 #include "install/trusted_key.h"
 #include "install/update_plan.h"
 #include "manifest/fetch_manifest.h"
-#include "platform/disk_space.h"
+#include "platform/files/disk_space.h"
 #include "selfupdate/stage_launcher.h"
 
 namespace quarnel {

@@ -1,7 +1,7 @@
 #include "install/write_text_atomic.h"
 
 #include "common/file_text.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace quarnel {
 

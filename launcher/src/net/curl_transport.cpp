@@ -10,8 +10,8 @@
 #include "net/curl_command.h"
 #include "net/curl_result.h"
 #include "net/range_stream.h"
-#include "platform/process.h"
-#include "platform/program_lookup.h"
+#include "platform/process/process.h"
+#include "platform/process/program_lookup.h"
 
 namespace quarnel {
 namespace {

@@ -7,7 +7,7 @@
 #include "net/curl_command.h"
 #include "net/range_stream.h"
 #include "net/transport.h"
-#include "platform/process.h"
+#include "platform/process/process.h"
 
 namespace quarnel {
 

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "platform/wide_text.h"
+#include "platform/encoding/wide_text.h"
 #include "platform/win32_support.h"
 
 namespace quarnel::platform {

@@ -7,7 +7,7 @@
 
 #include "app/app_services.h"
 #include "app/news_textures.h"
-#include "platform/cache_folder.h"
+#include "platform/files/cache_folder.h"
 #include "program/loaded_look.h"
 #include "ui/main_screen.h"
 #include "ui/news_text_sizes.h"

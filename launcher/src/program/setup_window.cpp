@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cache_folder.h"
+#include "platform/files/cache_folder.h"
 #include "program/loaded_look.h"
 #include "text/setup_texts.h"
 #include "ui/setup_screen.h"

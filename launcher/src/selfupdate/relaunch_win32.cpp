@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/command_line.h"
+#include "platform/process/command_line.h"
 #include "platform/win32_support.h"
 #include "selfupdate/relaunch.h"
 

@@ -1,4 +1,4 @@
-#include "platform/file_moves.h"
+#include "platform/files/file_moves.h"
 #include "selfupdate/replace_program.h"
 
 namespace quarnel {

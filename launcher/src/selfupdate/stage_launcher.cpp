@@ -1,9 +1,9 @@
 #include "selfupdate/stage_launcher.h"
 
 #include "common/file_text.h"
-#include "platform/atomic_file.h"
-#include "platform/file_mode.h"
-#include "platform/file_moves.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/file_mode.h"
+#include "platform/files/file_moves.h"
 #include "selfupdate/staged_launcher.h"
 
 namespace quarnel {

@@ -4,8 +4,8 @@
 #include "common/path_text.h"
 #include "common/text.h"
 #include "common/utf8.h"
-#include "platform/file_holders.h"
-#include "platform/file_moves.h"
+#include "platform/files/file_holders.h"
+#include "platform/files/file_moves.h"
 #include "selfupdate/replace_program.h"
 #include "sha256/sha256_file.h"
 

@@ -4,7 +4,7 @@
 #include "common/text.h"
 #include "config/data_folder.h"
 #include "config/launcher_config.h"
-#include "platform/disk_space.h"
+#include "platform/files/disk_space.h"
 #include "text/error_text.h"
 #include "text/formatters.h"
 #include "text/setup_texts.h"

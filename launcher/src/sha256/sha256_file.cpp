@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file_reader.h"
+#include "platform/files/file_reader.h"
 #include "sha256/crypto_library.h"
 
 namespace quarnel {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <system_error>
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "window/atlas_file.h"
 #include "window/replacement_glyph.h"
 

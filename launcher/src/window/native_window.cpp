@@ -10,7 +10,7 @@
 #include <string_view>
 #include <thread>
 
-#include "platform/display_scale.h"
+#include "platform/shell/display_scale.h"
 #include "window/first_picture.h"
 #include "window/font_texture.h"
 #include "window/gl_attributes.h"

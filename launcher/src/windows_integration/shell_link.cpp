@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/ansi_text.h"
-#include "platform/wide_text.h"
+#include "platform/encoding/ansi_text.h"
+#include "platform/encoding/wide_text.h"
 
 namespace quarnel {
 namespace {

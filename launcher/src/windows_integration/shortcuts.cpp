@@ -1,8 +1,8 @@
 #include "windows_integration/shortcuts.h"
 
 #include "common/path_text.h"
-#include "platform/file_sync.h"
-#include "platform/registry.h"
+#include "platform/files/file_sync.h"
+#include "platform/shell/registry.h"
 #include "windows_integration/shell_link.h"
 
 namespace quarnel {

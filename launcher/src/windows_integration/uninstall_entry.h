@@ -9,7 +9,7 @@
 
 #include "common/environment.h"
 #include "common/result.h"
-#include "platform/registry.h"
+#include "platform/shell/registry.h"
 
 namespace quarnel {
 

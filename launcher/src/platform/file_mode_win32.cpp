@@ -1,8 +1,0 @@
-#include "platform/file_mode.h"
-
-namespace quarnel::platform {
-
-// Windows starts any .exe; there is no mode to give.
-std::error_code make_executable(const std::filesystem::path&) { return {}; }
-
-}  // namespace quarnel::platform

@@ -1,9 +1,0 @@
-#include <unistd.h>
-
-#include "platform/terminal.h"
-
-namespace quarnel::platform {
-
-bool standard_error_is_terminal() { return ::isatty(STDERR_FILENO) == 1; }
-
-}  // namespace quarnel::platform
