@@ -31,7 +31,7 @@ class MainScreenTest : public ::testing::Test {
     view.launcher_version = "0.1.0";
     view.links = &links;
     view.update_state = UpdateStateKind::ready;
-    look = {&toolkit.fonts(), &textures, &pieces};
+    look = {&toolkit.fonts(), &textures, &widgets};
     frame({600, 600}, false);
   }
 
@@ -77,7 +77,7 @@ class MainScreenTest : public ::testing::Test {
 
   ToolkitContext toolkit;
   TextureSet textures;
-  PieceRegistry pieces;
+  WidgetRegistry widgets;
   ScreenLook look;
   LauncherLinks links;
   AppView view;
@@ -148,7 +148,7 @@ TEST_F(MainScreenTest, SlotsFollowTheFixedOrder) {
   EXPECT_TRUE(link_slots(nullptr).empty());
 }
 
-TEST_F(MainScreenTest, UnderAnOverlayPiecesOnlyHoverButCloseStillWorks) {
+TEST_F(MainScreenTest, UnderAnOverlayWidgetsOnlyHoverButCloseStillWorks) {
   links.site = "https://vormi.example/";
   // The detail view stays open only over an entry.
   const std::vector<NewsEntry> entries(1);

@@ -32,7 +32,7 @@ const std::vector<ImVec2> kRestingPoints = {
     {1134, 34}, {1184, 34},  {1228, 34},  {1078, 720}, {790, 692}, {180, 567},
     {486, 567}, {1022, 468}, {1130, 468}, {151, 743},  {363, 743}, {640, 300}};
 
-// Draws the main screen in the states a player meets, resting the pointer on every piece.
+// Draws the main screen in the states a player meets, resting the pointer on every widget.
 void draw_main_screen_states(ScreenHarness& screen) {
   const float scale = screen.toolkit.scale();
   UpdateOutcome outcome;
@@ -109,8 +109,8 @@ struct NoShell : WindowShell {
 void draw_setup_screen_states(ToolkitContext& toolkit) {
   TextureSet textures;
   textures.btn = {reinterpret_cast<ImTextureID>(1), 160, 120};
-  PieceRegistry pieces;
-  const ScreenLook look{&toolkit.fonts(), &textures, &pieces};
+  WidgetRegistry widgets;
+  const ScreenLook look{&toolkit.fonts(), &textures, &widgets};
   NoShell shell;
   SetupView view;
   view.folder_text = "C:\\Users\\player\\AppData\\Local\\QuarnelOfVormi";

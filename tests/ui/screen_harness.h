@@ -34,7 +34,7 @@ class ScreenHarness {
     view.launcher_version = "0.1.0";
     view.update_state = UpdateStateKind::ready;
     ImGui::GetIO().KeyMap[ImGuiKey_Escape] = kEscapeKey;
-    look = {&toolkit.fonts(), &textures, &pieces};
+    look = {&toolkit.fonts(), &textures, &widgets};
     frame({640, 10}, false);
   }
   ~ScreenHarness() {
@@ -76,7 +76,7 @@ class ScreenHarness {
   // Whether the harness fails the test for text drawn at a size that is not baked.
   bool check_baked_sizes = true;
   TextureSet textures;
-  PieceRegistry pieces;
+  WidgetRegistry widgets;
   ScreenLook look;
   AppView view;
   MainViewState state;

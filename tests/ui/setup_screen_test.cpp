@@ -38,7 +38,7 @@ class SetupScreenTest : public ::testing::Test {
   void TearDown() override { toolkit.expect_only_baked_sizes(); }
   SetupScreenTest() {
     textures.btn = {reinterpret_cast<ImTextureID>(1), 160, 120};
-    look = {&toolkit.fonts(), &textures, &pieces};
+    look = {&toolkit.fonts(), &textures, &widgets};
     view.lang = Lang::en;
     view.folder_text = folder;
     view.install_enabled = true;
@@ -81,7 +81,7 @@ class SetupScreenTest : public ::testing::Test {
 
   ToolkitContext toolkit;
   TextureSet textures;
-  PieceRegistry pieces;
+  WidgetRegistry widgets;
   ScreenLook look;
   std::string folder = "/home/player/.local/share/QuarnelOfVormi";
   SetupView view;
@@ -101,7 +101,7 @@ TEST_F(SetupScreenTest, InstallAsksOnlyWhileEnabled) {
   EXPECT_EQ(cursor, ImGuiMouseCursor_Arrow);
 }
 
-TEST_F(SetupScreenTest, APressThatBeganElsewhereCountsWhenReleasedOverAPiece) {
+TEST_F(SetupScreenTest, APressThatBeganElsewhereCountsWhenReleasedOverAWidget) {
   frame(kPanelSpace, false);
   frame(kPanelSpace, true);
   frame(kInstall, true);

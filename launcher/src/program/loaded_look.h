@@ -8,9 +8,9 @@
 #include "window/gl_texture.h"
 #include "window/glyph_set.h"
 #include "window/look.h"
-#include "window/piece_registry.h"
 #include "window/screen_look.h"
 #include "window/textures.h"
+#include "window/widget_registry.h"
 
 namespace quarnel {
 
@@ -53,7 +53,7 @@ class PreparedLook {
 };
 
 // What a window's screens paint with: the prepared fonts, the built-in textures in a store that
-// also takes the pictures made later, and the interactive pieces. Made once the window's GL
+// also takes the pictures made later, and the interactive widgets. Made once the window's GL
 // context exists, from a look prepared by the window's opening, which must outlive it.
 class LoadedLook {
  public:
@@ -63,7 +63,7 @@ class LoadedLook {
   LoadedLook(const LoadedLook&) = delete;
   LoadedLook& operator=(const LoadedLook&) = delete;
 
-  ScreenLook look() { return ScreenLook{&prepared_.fonts_, &textures_, &pieces_}; }
+  ScreenLook look() { return ScreenLook{&prepared_.fonts_, &textures_, &widgets_}; }
   TextureStore& store() { return store_; }
 
   // Makes the fonts anew when the text holds characters they lack; true then, and the window
@@ -74,7 +74,7 @@ class LoadedLook {
   PreparedLook& prepared_;
   TextureStore store_;
   TextureSet textures_;
-  PieceRegistry pieces_;
+  WidgetRegistry widgets_;
 };
 
 }  // namespace quarnel

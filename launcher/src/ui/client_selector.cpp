@@ -5,8 +5,8 @@
 
 #include "ui/overlay_catcher.h"
 #include "ui/status_figures.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 
 namespace quarnel {
 namespace {

@@ -8,7 +8,7 @@ namespace quarnel {
 void draw_client_selector(const MainFrame& frame);
 
 // The client menu above the selector, while menu_visible. It is drawn after the rest of the
-// panel, so that the click that closes it reaches no piece of the panel in the same frame.
+// panel, so that the click that closes it reaches no widget of the panel in the same frame.
 void draw_client_menu(const MainFrame& frame);
 
 }  // namespace quarnel

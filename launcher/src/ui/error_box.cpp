@@ -2,7 +2,7 @@
 
 #include "text/interface_texts.h"
 #include "ui/status_figures.h"
-#include "window/kit_pieces.h"
+#include "window/kit_widgets.h"
 
 namespace quarnel {
 namespace {

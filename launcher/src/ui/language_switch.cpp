@@ -3,8 +3,8 @@
 #include <array>
 
 #include "common/kinds.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 
 namespace quarnel {
 namespace {

@@ -5,8 +5,8 @@
 #include "text/interface_texts.h"
 #include "ui/link_icons.h"
 #include "window/kit_painters.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 
 namespace quarnel {
 namespace {

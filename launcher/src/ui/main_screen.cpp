@@ -29,10 +29,10 @@ void draw_logo(const MainFrame& frame) {
 void draw_main_screen(const AppView& view, MainViewState& state, ScreenActions& actions,
                       WindowShell& shell, const ScreenLook& look, RepaintRequest& repaint) {
   const DesignSpace space = begin_screen_panel("main");
-  if (look.pieces != nullptr) look.pieces->begin_frame();
+  if (look.widgets != nullptr) look.widgets->begin_frame();
   static const TextureSet kNoTextures{};
   const TextureSet& textures = look.textures != nullptr ? *look.textures : kNoTextures;
-  const Canvas canvas{ImGui::GetWindowDrawList(), space, look.fonts, textures.btn, look.pieces};
+  const Canvas canvas{ImGui::GetWindowDrawList(), space, look.fonts, textures.btn, look.widgets};
   const MainFrame frame{view, state, actions, shell, canvas, textures, repaint};
 
   draw_background(frame);

@@ -15,7 +15,7 @@ struct MainViewState {
   Carousel carousel;
   float shown_progress = 0;  // the fraction the progress bar shows; follows its target smoothly
 
-  // While an overlay is open the pieces beneath it only sense hovering.
+  // While an overlay is open the widgets beneath it only sense hovering.
   bool overlay_visible() const { return settings_visible || detail_visible || menu_visible; }
 };
 

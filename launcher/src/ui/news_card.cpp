@@ -6,8 +6,8 @@
 #include "ui/news_look.h"
 #include "ui/news_text_sizes.h"
 #include "window/kit_painters.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 #include "window/wrapped_text.h"
 
 namespace quarnel {

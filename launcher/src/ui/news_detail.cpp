@@ -11,8 +11,8 @@
 #include "ui/news_text_sizes.h"
 #include "ui/overlay_catcher.h"
 #include "window/kit_painters.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 #include "window/look.h"
 #include "window/wrapped_text.h"
 

@@ -7,8 +7,8 @@
 #include "text/window_patterns.h"
 #include "ui/carousel.h"
 #include "ui/news_card.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 
 namespace quarnel {
 namespace {

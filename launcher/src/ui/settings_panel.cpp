@@ -8,8 +8,8 @@
 #include "text/window_patterns.h"
 #include "ui/overlay_catcher.h"
 #include "window/kit_painters.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 
 namespace quarnel {
 namespace {

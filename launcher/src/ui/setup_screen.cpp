@@ -10,8 +10,8 @@
 #include "text/setup_texts.h"
 #include "ui/screen_context.h"
 #include "window/kit_painters.h"
-#include "window/kit_pieces.h"
 #include "window/kit_text.h"
+#include "window/kit_widgets.h"
 #include "window/screen_panel.h"
 #include "window/wrapped_text.h"
 
@@ -70,7 +70,7 @@ struct SetupFrame {
   RepaintRequest& repaint;
 };
 
-// A piece also fires when a press that began elsewhere is released over it.
+// A widget also fires when a press that began elsewhere is released over it.
 bool fires(const Canvas& canvas, const DesignRect& rect, bool clicked) {
   if (clicked) return true;
   return ImGui::IsMouseReleased(ImGuiMouseButton_Left) &&
@@ -244,17 +244,17 @@ void draw_install_button(const SetupFrame& frame) {
 void draw_setup_screen(const SetupView& view, SetupActions& actions, WindowShell& shell,
                        const ScreenLook& look, RepaintRequest& repaint) {
   const DesignSpace space = begin_screen_panel("setup");
-  if (look.pieces != nullptr) look.pieces->begin_frame();
+  if (look.widgets != nullptr) look.widgets->begin_frame();
   static const TextureSet kNoTextures{};
   const TextureSet& textures = look.textures != nullptr ? *look.textures : kNoTextures;
-  const Canvas canvas{ImGui::GetWindowDrawList(), space, look.fonts, textures.btn, look.pieces};
+  const Canvas canvas{ImGui::GetWindowDrawList(), space, look.fonts, textures.btn, look.widgets};
   const SetupFrame frame{view, actions, shell, canvas, textures, repaint};
 
   draw_backdrop(frame);
   draw_close_glyph(canvas);
   draw_panel(frame);
-  // The field comes before the other pieces: a click elsewhere ends its editing in time for
-  // that piece to take the click in the same frame.
+  // The field comes before the other widgets: a click elsewhere ends its editing in time for
+  // that widget to take the click in the same frame.
   draw_folder_field(frame);
   draw_folder_button(frame);
   draw_note(frame);

@@ -4,19 +4,19 @@
 
 #include "window/design_space.h"
 #include "window/fonts.h"
-#include "window/piece_registry.h"
 #include "window/texture.h"
+#include "window/widget_registry.h"
 
 namespace quarnel {
 
 // Where the painters of a screen draw: the draw list, the design space on screen, the fonts and
-// the nine-slice frame texture ("btn"), and the window's interactive pieces.
+// the nine-slice frame texture ("btn"), and the window's interactive widgets.
 struct Canvas {
   ImDrawList* list = nullptr;
   DesignSpace space;
   const FontSet* fonts = nullptr;
   Texture frame;
-  PieceRegistry* pieces = nullptr;
+  WidgetRegistry* widgets = nullptr;
 
   ImVec2 at(ImVec2 design_point) const { return design_to_screen(space, design_point); }
   ScreenRect at(const DesignRect& rect) const { return design_to_screen(space, rect); }

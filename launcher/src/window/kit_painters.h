@@ -46,9 +46,9 @@ struct SliceSpan {
   float uv_end = 0;
 };
 
-// The pieces of a middle span from start to end showing the texture range [uv_start, uv_end]:
-// tiles of tile_length screen units laid from the start, the last one shortened, each tile's
-// range inset by half a texel; one piece when the tile is 0.5 units or less.
+// A middle span from start to end showing the texture range [uv_start, uv_end], cut into tiles
+// of tile_length screen units laid from the start, the last one shortened, each tile's range
+// inset by half a texel; the whole span is one tile when the tile is 0.5 units or less.
 std::vector<SliceSpan> tile_span(float start, float end, float uv_start, float uv_end,
                                  float tile_length, float texture_pixels);
 

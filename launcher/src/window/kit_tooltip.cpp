@@ -40,7 +40,7 @@ void themed_tooltip(const Canvas& canvas, std::string_view text) {
   top = std::max(top, kEdgeGap);
 
   const Canvas above{ImGui::GetForegroundDrawList(), canvas.space, canvas.fonts, canvas.frame,
-                     canvas.pieces};
+                     canvas.widgets};
   const ScreenRect plate = above.at(DesignRect{left, top, size.x, size.y});
   above.list->AddRectFilled(plate.min, plate.max, to_imgui(kPlate), above.len(6));
   above.list->AddRect(plate.min, plate.max, to_imgui(palette::bronze), above.len(6), 0,

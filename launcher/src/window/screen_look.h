@@ -1,16 +1,16 @@
 #pragma once
 
 #include "window/fonts.h"
-#include "window/piece_registry.h"
 #include "window/textures.h"
+#include "window/widget_registry.h"
 
 namespace quarnel {
 
-// What a screen paints with: the window's fonts and textures and its interactive pieces.
+// What a screen paints with: the window's fonts and textures and its interactive widgets.
 struct ScreenLook {
   const FontSet* fonts = nullptr;
   const TextureSet* textures = nullptr;
-  PieceRegistry* pieces = nullptr;
+  WidgetRegistry* widgets = nullptr;
 };
 
 }  // namespace quarnel

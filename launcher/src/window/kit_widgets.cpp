@@ -1,4 +1,4 @@
-#include "window/kit_pieces.h"
+#include "window/kit_widgets.h"
 
 #include <imgui_internal.h>
 
@@ -11,7 +11,7 @@
 namespace quarnel {
 namespace {
 
-ImGuiID piece_id(PieceId id) {
+ImGuiID widget_id(WidgetId id) {
   ImGui::PushID(id.name.data(), id.name.data() + id.name.size());
   const ImGuiID result = ImGui::GetCurrentWindow()->GetID(id.index);
   ImGui::PopID();
@@ -31,14 +31,14 @@ bool take_drag_start(ImGuiID id, bool held) {
   return true;
 }
 
-Response sense(const Canvas& canvas, const DesignRect& rect, PieceId piece, bool blocked) {
+Response sense(const Canvas& canvas, const DesignRect& rect, WidgetId widget, bool blocked) {
   ImGuiContext& context = *ImGui::GetCurrentContext();
   const ScreenRect area = canvas.at(rect);
   const ImRect box(area.min, area.max);
-  const ImGuiID id = piece_id(piece);
+  const ImGuiID id = widget_id(widget);
   const ImVec2 mouse = ImGui::GetIO().MousePos;
-  const bool on_top = canvas.pieces == nullptr || canvas.pieces->on_top(id, mouse);
-  if (canvas.pieces != nullptr) canvas.pieces->add(id, area.min, area.max);
+  const bool on_top = canvas.widgets == nullptr || canvas.widgets->on_top(id, mouse);
+  if (canvas.widgets != nullptr) canvas.widgets->add(id, area.min, area.max);
 
   Response response;
   response.centre = area.centre();
@@ -61,18 +61,18 @@ Response sense(const Canvas& canvas, const DesignRect& rect, PieceId piece, bool
 
 }  // namespace
 
-Response sense_area(const Canvas& canvas, const DesignRect& rect, PieceId id, bool blocked) {
+Response sense_area(const Canvas& canvas, const DesignRect& rect, WidgetId id, bool blocked) {
   return sense(canvas, rect, id, blocked);
 }
 
-Response hit_area(const Canvas& canvas, const DesignRect& rect, PieceId id, bool blocked) {
+Response hit_area(const Canvas& canvas, const DesignRect& rect, WidgetId id, bool blocked) {
   const Response response = sense(canvas, rect, id, blocked);
   if (response.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   return response;
 }
 
-bool framed_button(const Canvas& canvas, const DesignRect& rect, std::string_view label, PieceId id,
-                   bool enabled) {
+bool framed_button(const Canvas& canvas, const DesignRect& rect, std::string_view label,
+                   WidgetId id, bool enabled) {
   const Response response = sense(canvas, rect, id, !enabled);
   Colour tint{120, 120, 120};
   if (enabled) tint = response.hovered ? Colour{255, 235, 215} : palette::white;
@@ -83,7 +83,7 @@ bool framed_button(const Canvas& canvas, const DesignRect& rect, std::string_vie
   return enabled && response.clicked;
 }
 
-Response title_button(const Canvas& canvas, const DesignRect& rect, PieceId id,
+Response title_button(const Canvas& canvas, const DesignRect& rect, WidgetId id,
                       std::string_view tooltip, bool overlay_visible) {
   const bool blocked = overlay_visible && id.name != "closeb";
   const Response response = hit_area(canvas, rect, id, blocked);
