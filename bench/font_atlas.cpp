@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "program/built_in_look.h"
+#include "program/built_in_assets.h"
 #include "window/atlas_file.h"
 #include "window/cached_atlas.h"
 #include "window/glyph_set.h"
@@ -32,8 +32,8 @@ ImGuiContext* context_with_fonts(const quarnel::GlyphSet& glyphs, float scale) {
 }
 
 void measure(const char* what, std::string_view news, float scale) {
-  const quarnel::LookResources resources = quarnel::built_in_look();
-  quarnel::GlyphSet glyphs(resources);
+  const quarnel::LookAssets assets = quarnel::built_in_assets();
+  quarnel::GlyphSet glyphs(assets);
   glyphs.add_text(news);
   ImGuiContext* context = ImGui::CreateContext();
   ImGui::SetCurrentContext(context);

@@ -20,7 +20,7 @@ namespace quarnel {
 class ToolkitContext {
  public:
   explicit ToolkitContext(float display_scale = 1.0f, std::optional<float> baked_scale = {})
-      : context_(ImGui::CreateContext()), resources_(stand_in_look()), glyphs_(resources_) {
+      : context_(ImGui::CreateContext()), assets_(stand_in_assets()), glyphs_(assets_) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     const WindowScale window = window_scale(1280, 800, display_scale, 0, 0);
@@ -50,15 +50,15 @@ class ToolkitContext {
   }
 
  private:
-  static LookResources stand_in_look() {
-    LookResources look;
-    look.alegreya_font = resources::fallback_font();
-    look.cinzel_font = resources::fallback_font();
-    return look;
+  static LookAssets stand_in_assets() {
+    LookAssets assets;
+    assets.alegreya_font = resources::fallback_font();
+    assets.cinzel_font = resources::fallback_font();
+    return assets;
   }
 
   ImGuiContext* context_;
-  LookResources resources_;
+  LookAssets assets_;
   float scale_ = 1.0f;
   GlyphSet glyphs_;
   FontSet fonts_;

@@ -9,7 +9,7 @@
 #include "platform/console/terminal.h"
 #include "platform/process/program_arguments.h"
 #include "platform/process/program_path.h"
-#include "program/built_in_look.h"
+#include "program/built_in_assets.h"
 #include "program/main_window.h"
 #include "program/setup_window.h"
 #include "selfupdate/take_over.h"
@@ -51,10 +51,10 @@ Modes launcher_modes(const Environment& environment) {
       std::filesystem::create_directories(data.path(), error);
       if (!error) static_cast<void>(write_text_atomic(data.window_shown(), ""));
     };
-    return run_main_window(start, environment, built_in_look(), std::cerr, shown);
+    return run_main_window(start, environment, built_in_assets(), std::cerr, shown);
   };
   modes.error_window = [](const std::string& text, Lang) {
-    if (auto shown = run_error_window(text, built_in_look()); !shown) {
+    if (auto shown = run_error_window(text, built_in_assets()); !shown) {
       // No window could be made: the text still reaches whoever started the launcher.
       std::cerr << shown.error() << '\n' << text << '\n';
     }
@@ -64,7 +64,7 @@ Modes launcher_modes(const Environment& environment) {
     return uninstall(UninstallRequest{folder, program, lang, assume_yes}, ask_yes_no);
   };
   modes.setup_window = [&environment](const std::filesystem::path& program, Lang lang) {
-    return run_setup_window(SetupStart{program, lang}, environment, built_in_look(), std::cerr);
+    return run_setup_window(SetupStart{program, lang}, environment, built_in_assets(), std::cerr);
   };
   return modes;
 }

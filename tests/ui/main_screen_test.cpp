@@ -31,7 +31,7 @@ class MainScreenTest : public ::testing::Test {
     view.launcher_version = "0.1.0";
     view.links = &links;
     view.update_state = UpdateStateKind::ready;
-    look = {&toolkit.fonts(), &textures, &widgets};
+    kit = {&toolkit.fonts(), &textures, &widgets};
     frame({600, 600}, false);
   }
 
@@ -42,7 +42,7 @@ class MainScreenTest : public ::testing::Test {
     ImGui::NewFrame();
     ScreenActions actions;
     RepaintRequest request;
-    draw_main_screen(view, state, actions, shell, look, request);
+    draw_main_screen(view, state, actions, shell, kit, request);
     repaint = request.soonest();
     cursor = ImGui::GetMouseCursor();
     ImGui::Render();
@@ -78,7 +78,7 @@ class MainScreenTest : public ::testing::Test {
   ToolkitContext toolkit;
   TextureSet textures;
   WidgetRegistry widgets;
-  ScreenLook look;
+  ScreenKit kit;
   LauncherLinks links;
   AppView view;
   MainViewState state;

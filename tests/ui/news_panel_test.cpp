@@ -7,7 +7,7 @@
 
 #include "text/window_patterns.h"
 #include "ui/carousel.h"
-#include "ui/news_look.h"
+#include "ui/news_style.h"
 #include "ui/screen_harness.h"
 
 namespace quarnel {
@@ -151,7 +151,7 @@ TEST(Carousel, DotsOfTwentyEntriesCloseUp) {
   EXPECT_FLOAT_EQ(dot_step(0), 10);
 }
 
-TEST(NewsLook, CoverCropsTheLongerSideAndBannersFollowTheTag) {
+TEST(NewsStyle, CoverCropsTheLongerSideAndBannersFollowTheTag) {
   // A 560 x 140 banner in a 280 x 70 card area fits exactly.
   EXPECT_EQ(cover_range(560, 140, 280, 70), (TextureRange{0, 0, 1, 1}));
   // Wider than the area: the centred half of its width.
@@ -169,7 +169,7 @@ TEST(NewsLook, CoverCropsTheLongerSideAndBannersFollowTheTag) {
   EXPECT_FLOAT_EQ(chip_width(50, "NOTÍCIA", 1.4f, 18), 50 + 7 * 1.4f + 18);
 }
 
-TEST(NewsLook, PictureIsTheDownloadedOneOnceItArrived) {
+TEST(NewsStyle, PictureIsTheDownloadedOneOnceItArrived) {
   TextureSet textures;
   textures.banners = {{{"update", {reinterpret_cast<ImTextureID>(11), 560, 140}},
                        {"news", {reinterpret_cast<ImTextureID>(12), 560, 140}},

@@ -110,7 +110,7 @@ void draw_setup_screen_states(ToolkitContext& toolkit) {
   TextureSet textures;
   textures.btn = {reinterpret_cast<ImTextureID>(1), 160, 120};
   WidgetRegistry widgets;
-  const ScreenLook look{&toolkit.fonts(), &textures, &widgets};
+  const ScreenKit kit{&toolkit.fonts(), &textures, &widgets};
   NoShell shell;
   SetupView view;
   view.folder_text = "C:\\Users\\player\\AppData\\Local\\QuarnelOfVormi";
@@ -118,7 +118,7 @@ void draw_setup_screen_states(ToolkitContext& toolkit) {
     ImGui::NewFrame();
     SetupActions actions;
     RepaintRequest repaint;
-    draw_setup_screen(view, actions, shell, look, repaint);
+    draw_setup_screen(view, actions, shell, kit, repaint);
     ImGui::Render();
   };
   for (const Lang lang : {Lang::pt, Lang::en}) {

@@ -34,7 +34,7 @@ class ScreenHarness {
     view.launcher_version = "0.1.0";
     view.update_state = UpdateStateKind::ready;
     ImGui::GetIO().KeyMap[ImGuiKey_Escape] = kEscapeKey;
-    look = {&toolkit.fonts(), &textures, &widgets};
+    kit = {&toolkit.fonts(), &textures, &widgets};
     frame({640, 10}, false);
   }
   ~ScreenHarness() {
@@ -51,7 +51,7 @@ class ScreenHarness {
     ImGui::NewFrame();
     ScreenActions actions;
     RepaintRequest request;
-    draw_main_screen(view, state, actions, shell, look, request);
+    draw_main_screen(view, state, actions, shell, kit, request);
     repaint = request.soonest();
     cursor = ImGui::GetMouseCursor();
     ImGui::Render();
@@ -77,7 +77,7 @@ class ScreenHarness {
   bool check_baked_sizes = true;
   TextureSet textures;
   WidgetRegistry widgets;
-  ScreenLook look;
+  ScreenKit kit;
   AppView view;
   MainViewState state;
   CountingShell shell;

@@ -38,7 +38,7 @@ class SetupScreenTest : public ::testing::Test {
   void TearDown() override { toolkit.expect_only_baked_sizes(); }
   SetupScreenTest() {
     textures.btn = {reinterpret_cast<ImTextureID>(1), 160, 120};
-    look = {&toolkit.fonts(), &textures, &widgets};
+    kit = {&toolkit.fonts(), &textures, &widgets};
     view.lang = Lang::en;
     view.folder_text = folder;
     view.install_enabled = true;
@@ -52,7 +52,7 @@ class SetupScreenTest : public ::testing::Test {
     ImGui::NewFrame();
     SetupActions actions;
     RepaintRequest request;
-    draw_setup_screen(view, actions, shell, look, request);
+    draw_setup_screen(view, actions, shell, kit, request);
     repaint = request.soonest();
     cursor = ImGui::GetMouseCursor();
     ImGui::Render();
@@ -82,7 +82,7 @@ class SetupScreenTest : public ::testing::Test {
   ToolkitContext toolkit;
   TextureSet textures;
   WidgetRegistry widgets;
-  ScreenLook look;
+  ScreenKit kit;
   std::string folder = "/home/player/.local/share/QuarnelOfVormi";
   SetupView view;
   RecordingShell shell;

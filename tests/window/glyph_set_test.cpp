@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/utf8.h"
-#include "program/built_in_look.h"
+#include "program/built_in_assets.h"
 #include "window/atlas_file.h"
 #include "window/cached_atlas.h"
 #include "window/look.h"
@@ -32,8 +32,8 @@ constexpr std::size_t kTitleBody = 1;             // cinzel, alegreya, DejaVu, S
 constexpr std::size_t kTitleFallback = 2;
 
 TEST(GlyphSet, GrowsOnlyByCharactersTheFirstFacesDoNotDrawFromTheirFixedSet) {
-  const LookResources resources = built_in_look();
-  GlyphSet glyphs(resources);
+  const LookAssets assets = built_in_assets();
+  GlyphSet glyphs(assets);
   EXPECT_EQ(glyphs.ranges(FontFamily::proportional, 2), nullptr);  // nothing for Symbola yet
   EXPECT_FALSE(
       glyphs.add_text("Atualiza\xC3\xA7\xC3\xA3o \xE2\x80\x94 \xE2\x80\x9C"
@@ -88,8 +88,8 @@ class BakedNewsTest : public ::testing::Test {
   }
 
   ImGuiContext* context = ImGui::CreateContext();
-  LookResources resources = built_in_look();
-  GlyphSet glyphs{resources};
+  LookAssets assets = built_in_assets();
+  GlyphSet glyphs{assets};
   FontSet fonts;
 
   ~BakedNewsTest() override { ImGui::DestroyContext(context); }
@@ -164,10 +164,10 @@ TEST_F(BakedNewsTest, TheFirstFaceFallsBackToTheReplacementGlyph) {
 // The atlas file of the launcher's own texts is not taken for one whose news moved a word to
 // another face, although no face gained a range of the fixed set.
 TEST(GlyphSet, TheAtlasKeyChangesWhenATextBringsAFaceGlyphs) {
-  const LookResources resources = built_in_look();
-  const auto key_with = [&resources](std::string_view news) {
+  const LookAssets assets = built_in_assets();
+  const auto key_with = [&assets](std::string_view news) {
     ImGuiContext* context = ImGui::CreateContext();
-    GlyphSet glyphs(resources);
+    GlyphSet glyphs(assets);
     glyphs.add_text(news);
     static_cast<void>(install_look(glyphs, 1.0f));
     const std::uint64_t key = atlas_inputs_key(*ImGui::GetIO().Fonts);

@@ -92,18 +92,18 @@ TEST(BuiltInTextures, MakesEveryNameWithItsSizeAndFallsBackToTransparent) {
       {"crest", jpeg_of(gradient(66, 23))},
       {"logo", {1, 2, 3}},
   };
-  LookResources resources;
-  resources.picture = [&](std::string_view name) -> std::span<const std::uint8_t> {
+  LookAssets assets;
+  assets.picture = [&](std::string_view name) -> std::span<const std::uint8_t> {
     auto found = pictures.find(name);
     return found == pictures.end() ? std::span<const std::uint8_t>{} : found->second;
   };
   std::vector<std::uint8_t> icon(128 * 128 * 4, 255);
-  resources.window_icon_rgba = icon;
+  assets.window_icon_rgba = icon;
 
   FakeGpu gpu;
   {
     TextureStore store = gpu.store();
-    const TextureSet set = make_textures(store, decode_pictures(resources));
+    const TextureSet set = make_textures(store, decode_pictures(assets));
     EXPECT_EQ(set.title_icon.width, 52);
     EXPECT_EQ(set.hero.width, 64);
     EXPECT_EQ(set.btn.width, 160);

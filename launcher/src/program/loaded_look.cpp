@@ -35,7 +35,7 @@ void PreparedLook::build_atlas() {
 
 void PreparedLook::prepare(float scale) {
   bake(scale);
-  pictures_ = decode_pictures(resources_);
+  pictures_ = decode_pictures(assets_);
 }
 
 LoadedLook::LoadedLook(PreparedLook& prepared, float scale)

@@ -8,7 +8,7 @@
 #include "window/gl_texture.h"
 #include "window/glyph_set.h"
 #include "window/look.h"
-#include "window/screen_look.h"
+#include "window/screen_kit.h"
 #include "window/textures.h"
 #include "window/widget_registry.h"
 
@@ -22,12 +22,12 @@ class PreparedLook {
  public:
   // Texts added later (LoadedLook::take_text) are baked at `added_text_sizes` alone, or at every
   // size without them.
-  PreparedLook(const LookResources& resources, std::optional<std::filesystem::path> cache_folder,
+  PreparedLook(const LookAssets& assets, std::optional<std::filesystem::path> cache_folder,
                std::optional<AddedTextSizes> added_text_sizes = std::nullopt)
-      : resources_(resources),
+      : assets_(assets),
         cache_folder_(std::move(cache_folder)),
         added_text_sizes_(std::move(added_text_sizes)),
-        glyphs_(resources) {}
+        glyphs_(assets) {}
   PreparedLook(const PreparedLook&) = delete;
   PreparedLook& operator=(const PreparedLook&) = delete;
 
@@ -41,7 +41,7 @@ class PreparedLook {
   void bake(float scale);
   void build_atlas();
 
-  const LookResources& resources_;
+  const LookAssets& assets_;
   std::optional<std::filesystem::path> cache_folder_;
   std::optional<AddedTextSizes> added_text_sizes_;
   float scale_ = 0;
@@ -63,7 +63,7 @@ class LoadedLook {
   LoadedLook(const LoadedLook&) = delete;
   LoadedLook& operator=(const LoadedLook&) = delete;
 
-  ScreenLook look() { return ScreenLook{&prepared_.fonts_, &textures_, &widgets_}; }
+  ScreenKit kit() { return ScreenKit{&prepared_.fonts_, &textures_, &widgets_}; }
   TextureStore& store() { return store_; }
 
   // Makes the fonts anew when the text holds characters they lack; true then, and the window

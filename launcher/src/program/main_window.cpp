@@ -39,11 +39,10 @@ std::string news_text(std::span<const NewsEntry> entries) {
 
 }  // namespace
 
-int run_main_window(const AppStart& start, const Environment& environment,
-                    const LookResources& resources, std::ostream& err,
-                    const std::function<void()>& shown) {
-  PreparedLook prepared(resources, platform::user_cache_folder(environment), news_text_sizes());
-  auto window = NativeWindow::open(main_window_options(), resources.window_icon_rgba,
+int run_main_window(const AppStart& start, const Environment& environment, const LookAssets& assets,
+                    std::ostream& err, const std::function<void()>& shown) {
+  PreparedLook prepared(assets, platform::user_cache_folder(environment), news_text_sizes());
+  auto window = NativeWindow::open(main_window_options(), assets.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {
     err << window.error() << '\n';
@@ -51,7 +50,7 @@ int run_main_window(const AppStart& start, const Environment& environment,
   }
   NativeWindowShell shell(**window);
   LoadedLook loaded(prepared, (*window)->design_scale());
-  const ScreenLook look = loaded.look();
+  const ScreenKit kit = loaded.kit();
 
   std::uint64_t pictures_made = 0;
   NewsTextures news_textures([&loaded, &pictures_made](const RgbaImage& image) {
@@ -80,7 +79,7 @@ int run_main_window(const AppStart& start, const Environment& environment,
   const auto frame = [&]() {
     ScreenActions actions;
     RepaintRequest repaint;
-    draw_main_screen(view, state, actions, shell, look, repaint);
+    draw_main_screen(view, state, actions, shell, kit, repaint);
     app.act(actions);
     repaint.add(app.repaint_within());
     return repaint.soonest();

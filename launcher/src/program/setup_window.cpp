@@ -12,11 +12,11 @@
 namespace quarnel {
 
 int run_setup_window(const SetupStart& start, const Environment& environment,
-                     const LookResources& resources, std::ostream& err) {
+                     const LookAssets& assets, std::ostream& err) {
   const WindowOptions options =
       setup_window_options(std::string(setup_text(SetupText::Title, start.lang)));
-  PreparedLook prepared(resources, platform::user_cache_folder(environment));
-  auto window = NativeWindow::open(options, resources.window_icon_rgba,
+  PreparedLook prepared(assets, platform::user_cache_folder(environment));
+  auto window = NativeWindow::open(options, assets.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {
     err << window.error() << '\n';
@@ -24,7 +24,7 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
   }
   NativeWindowShell shell(**window);
   LoadedLook loaded(prepared, (*window)->design_scale());
-  const ScreenLook look = loaded.look();
+  const ScreenKit kit = loaded.kit();
 
   SetupApp app = SetupApp::create(start, system_setup_services(environment, shell));
 
@@ -33,7 +33,7 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
     const SetupView view = app.view();
     SetupActions actions;
     RepaintRequest repaint;
-    draw_setup_screen(view, actions, shell, look, repaint);
+    draw_setup_screen(view, actions, shell, kit, repaint);
     app.act(actions);
     repaint.add(app.repaint_within());
     return repaint.soonest();

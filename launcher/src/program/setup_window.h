@@ -4,7 +4,7 @@
 
 #include "app/setup_app.h"
 #include "common/environment.h"
-#include "window/look.h"
+#include "window/look_assets.h"
 
 namespace quarnel {
 
@@ -12,6 +12,6 @@ namespace quarnel {
 // and runs it until the window closes: 0 then, 1 with the system's description on err when the
 // window cannot be opened.
 int run_setup_window(const SetupStart& start, const Environment& environment,
-                     const LookResources& resources, std::ostream& err);
+                     const LookAssets& assets, std::ostream& err);
 
 }  // namespace quarnel

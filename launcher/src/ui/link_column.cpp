@@ -11,13 +11,13 @@
 namespace quarnel {
 namespace {
 
-struct LinkLook {
+struct LinkStyle {
   TextKey label;
   Colour icon_colour;
   void (*draw_icon)(const Canvas&, ImVec2, Colour);
 };
 
-LinkLook link_look(LinkKind kind) {
+LinkStyle link_style(LinkKind kind) {
   switch (kind) {
     case LinkKind::discord:
       return {TextKey::Discord, {140, 150, 226}, draw_chat_bubble};
@@ -45,10 +45,10 @@ void draw_link(const MainFrame& frame, const LinkSlot& link) {
     ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
   }
   nine_slice(canvas, slot, tint);
-  const LinkLook look = link_look(link.kind);
+  const LinkStyle style = link_style(link.kind);
   const float centre_x = slot.centre().x;
-  look.draw_icon(canvas, {centre_x, slot.y + 25}, look.icon_colour);
-  draw_text_centred(canvas, {centre_x, slot.y + 54}, text(look.label, frame.view.lang),
+  style.draw_icon(canvas, {centre_x, slot.y + 25}, style.icon_colour);
+  draw_text_centred(canvas, {centre_x, slot.y + 54}, text(style.label, frame.view.lang),
                     FontFamily::proportional, 12.5f, palette::text_light);
   if (response.clicked) frame.actions.open_url = std::string(link.address);
 }

@@ -27,12 +27,12 @@ void draw_logo(const MainFrame& frame) {
 }  // namespace
 
 void draw_main_screen(const AppView& view, MainViewState& state, ScreenActions& actions,
-                      WindowShell& shell, const ScreenLook& look, RepaintRequest& repaint) {
+                      WindowShell& shell, const ScreenKit& kit, RepaintRequest& repaint) {
   const DesignSpace space = begin_screen_panel("main");
-  if (look.widgets != nullptr) look.widgets->begin_frame();
+  if (kit.widgets != nullptr) kit.widgets->begin_frame();
   static const TextureSet kNoTextures{};
-  const TextureSet& textures = look.textures != nullptr ? *look.textures : kNoTextures;
-  const Canvas canvas{ImGui::GetWindowDrawList(), space, look.fonts, textures.btn, look.widgets};
+  const TextureSet& textures = kit.textures != nullptr ? *kit.textures : kNoTextures;
+  const Canvas canvas{ImGui::GetWindowDrawList(), space, kit.fonts, textures.btn, kit.widgets};
   const MainFrame frame{view, state, actions, shell, canvas, textures, repaint};
 
   draw_background(frame);

@@ -5,7 +5,7 @@
 #include "app/window_shell.h"
 #include "ui/main_view_state.h"
 #include "window/repaint.h"
-#include "window/screen_look.h"
+#include "window/screen_kit.h"
 
 namespace quarnel {
 
@@ -13,6 +13,6 @@ namespace quarnel {
 // records the player's requests in actions, gives the window commands (move, minimise, close)
 // to the shell, and asks for the repaints the screen needs.
 void draw_main_screen(const AppView& view, MainViewState& state, ScreenActions& actions,
-                      WindowShell& shell, const ScreenLook& look, RepaintRequest& repaint);
+                      WindowShell& shell, const ScreenKit& kit, RepaintRequest& repaint);
 
 }  // namespace quarnel

@@ -3,7 +3,7 @@
 #include "text/formatters.h"
 #include "text/interface_texts.h"
 #include "ui/carousel.h"
-#include "ui/news_look.h"
+#include "ui/news_style.h"
 #include "ui/news_text_sizes.h"
 #include "window/kit_painters.h"
 #include "window/kit_text.h"

@@ -242,12 +242,12 @@ void draw_install_button(const SetupFrame& frame) {
 }  // namespace
 
 void draw_setup_screen(const SetupView& view, SetupActions& actions, WindowShell& shell,
-                       const ScreenLook& look, RepaintRequest& repaint) {
+                       const ScreenKit& kit, RepaintRequest& repaint) {
   const DesignSpace space = begin_screen_panel("setup");
-  if (look.widgets != nullptr) look.widgets->begin_frame();
+  if (kit.widgets != nullptr) kit.widgets->begin_frame();
   static const TextureSet kNoTextures{};
-  const TextureSet& textures = look.textures != nullptr ? *look.textures : kNoTextures;
-  const Canvas canvas{ImGui::GetWindowDrawList(), space, look.fonts, textures.btn, look.widgets};
+  const TextureSet& textures = kit.textures != nullptr ? *kit.textures : kNoTextures;
+  const Canvas canvas{ImGui::GetWindowDrawList(), space, kit.fonts, textures.btn, kit.widgets};
   const SetupFrame frame{view, actions, shell, canvas, textures, repaint};
 
   draw_backdrop(frame);

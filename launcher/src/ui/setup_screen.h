@@ -3,7 +3,7 @@
 #include "app/setup_view.h"
 #include "app/window_shell.h"
 #include "window/repaint.h"
-#include "window/screen_look.h"
+#include "window/screen_kit.h"
 
 namespace quarnel {
 
@@ -11,6 +11,6 @@ namespace quarnel {
 // actions, gives the window commands (move, close) to the shell, and asks for the repaints the
 // screen itself needs (the text cursor's blink while the folder field is being edited).
 void draw_setup_screen(const SetupView& view, SetupActions& actions, WindowShell& shell,
-                       const ScreenLook& look, RepaintRequest& repaint);
+                       const ScreenKit& kit, RepaintRequest& repaint);
 
 }  // namespace quarnel

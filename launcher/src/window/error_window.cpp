@@ -30,11 +30,10 @@ void draw_error_content(std::string_view message, const FontSet& fonts, float sc
   end_screen_panel();
 }
 
-Result<void, std::string> run_error_window(std::string_view message,
-                                           const LookResources& resources) {
-  auto window = NativeWindow::open(error_window_options(), resources.window_icon_rgba);
+Result<void, std::string> run_error_window(std::string_view message, const LookAssets& assets) {
+  auto window = NativeWindow::open(error_window_options(), assets.window_icon_rgba);
   if (!window) return fail(window.error());
-  GlyphSet glyphs(resources);
+  GlyphSet glyphs(assets);
   glyphs.add_text(message);
   const float scale = (*window)->design_scale();
   const FontSet fonts = install_look(glyphs, scale);

@@ -2,19 +2,19 @@
 
 namespace quarnel {
 
-FamilyFaces family_faces(const LookResources& resources, FontFamily family) {
+FamilyFaces family_faces(const LookAssets& assets, FontFamily family) {
   FamilyFaces result;
   const auto add = [&result](std::span<const std::uint8_t> face) {
     if (!face.empty()) result.faces.push_back(face);
   };
-  if (family == FontFamily::title) add(resources.cinzel_font);
-  add(resources.alegreya_font);
-  if (!resources.fallback_font.empty()) {
+  if (family == FontFamily::title) add(assets.cinzel_font);
+  add(assets.alegreya_font);
+  if (!assets.fallback_font.empty()) {
     result.arrows = result.missing = result.faces.size();
-    add(resources.fallback_font);
+    add(assets.fallback_font);
   }
-  add(resources.symbol_font);
-  add(resources.cjk_font);
+  add(assets.symbol_font);
+  add(assets.cjk_font);
   return result;
 }
 

@@ -8,13 +8,13 @@
 #include "window/face_characters.h"
 #include "window/face_runs.h"
 #include "window/fonts.h"
-#include "window/look_resources.h"
+#include "window/look_assets.h"
 
 namespace quarnel {
 
 // The faces a family writes with, in the order a run of text tries them: "alegreya" for the
 // proportional family ("cinzel", then "alegreya" for "title"), then the fallback, symbol and CJK
-// faces that the resources hold.
+// faces that the assets hold.
 struct FamilyFaces {
   std::vector<std::span<const std::uint8_t>> faces;
   // Both the face of every arrow and the one that draws what no face has: the fallback face
@@ -23,7 +23,7 @@ struct FamilyFaces {
   std::size_t missing = 0;
 };
 
-FamilyFaces family_faces(const LookResources& resources, FontFamily family);
+FamilyFaces family_faces(const LookAssets& assets, FontFamily family);
 
 // What the faces of a family have, from their character maps.
 class FaceFileCoverage : public FaceCoverage {

@@ -55,9 +55,9 @@ std::u32string_view next_line(std::u32string_view& text) {
 
 }  // namespace
 
-GlyphSet::GlyphSet(const LookResources& resources) {
+GlyphSet::GlyphSet(const LookAssets& assets) {
   for (const FontFamily family : {FontFamily::proportional, FontFamily::title}) {
-    FamilyFaces faces = family_faces(resources, family);
+    FamilyFaces faces = family_faces(assets, family);
     FaceFileCoverage coverage(faces);
     std::vector<FaceGlyphs> glyphs(faces.faces.size());
     families_.push_back({std::move(faces), std::move(coverage), std::move(glyphs)});

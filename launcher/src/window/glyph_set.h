@@ -9,7 +9,7 @@
 
 #include "window/font_faces.h"
 #include "window/fonts.h"
-#include "window/look_resources.h"
+#include "window/look_assets.h"
 
 namespace quarnel {
 
@@ -22,7 +22,7 @@ namespace quarnel {
 class GlyphSet {
  public:
   // The faces must outlive the set.
-  explicit GlyphSet(const LookResources& resources);
+  explicit GlyphSet(const LookAssets& assets);
 
   // Adds the characters of a UTF-8 text, a paragraph a line; true when a face got one it did
   // not have yet.

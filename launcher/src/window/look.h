@@ -4,7 +4,7 @@
 
 #include "window/fonts.h"
 #include "window/glyph_set.h"
-#include "window/look_resources.h"
+#include "window/look_assets.h"
 
 struct ImGuiStyle;
 

@@ -46,16 +46,16 @@ RgbaImage title_icon_pixels(std::span<const std::uint8_t> window_icon_rgba) {
   return resample_lanczos3(icon, kTitleIconSize, kTitleIconSize);
 }
 
-DecodedPictures decode_pictures(const LookResources& resources) {
+DecodedPictures decode_pictures(const LookAssets& assets) {
   constexpr std::array<std::string_view, 12> kPictureNames = {
       "hero",  "logo", "c_tl",        "c_tr",      "c_bl",       "c_br",
       "crest", "btn",  "news_update", "news_news", "news_event", "news_notice"};
   DecodedPictures decoded;
-  RgbaImage icon = title_icon_pixels(resources.window_icon_rgba);
+  RgbaImage icon = title_icon_pixels(assets.window_icon_rgba);
   decoded.emplace("title_icon", icon.width > 0 ? std::move(icon) : transparent_picture());
   for (std::string_view name : kPictureNames) {
     const std::span<const std::uint8_t> bytes =
-        resources.picture ? resources.picture(name) : std::span<const std::uint8_t>{};
+        assets.picture ? assets.picture(name) : std::span<const std::uint8_t>{};
     std::optional<RgbaImage> image = decode_picture(bytes);
     decoded.emplace(std::string(name), image ? std::move(*image) : transparent_picture());
   }

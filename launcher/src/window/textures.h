@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "picture/rgba_image.h"
-#include "window/look.h"
+#include "window/look_assets.h"
 #include "window/texture.h"
 
 namespace quarnel {
@@ -67,7 +67,7 @@ RgbaImage title_icon_pixels(std::span<const std::uint8_t> window_icon_rgba);
 // making the textures that needs no graphics context. A picture that does not decode is a
 // transparent 16 x 16 one.
 using DecodedPictures = std::map<std::string, RgbaImage, std::less<>>;
-DecodedPictures decode_pictures(const LookResources& resources);
+DecodedPictures decode_pictures(const LookAssets& assets);
 
 // Uploads every built-in texture under its name.
 TextureSet make_textures(TextureStore& store, const DecodedPictures& pictures);

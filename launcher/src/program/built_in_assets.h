@@ -1,11 +1,11 @@
 #pragma once
 
-#include "window/look.h"
+#include "window/look_assets.h"
 
 namespace quarnel {
 
 // The look's bytes as the program carries them: its faces (with the fallbacks for symbols, emoji
 // and CJK), the window icon and the built-in pictures.
-LookResources built_in_look();
+LookAssets built_in_assets();
 
 }  // namespace quarnel

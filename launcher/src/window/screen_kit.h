@@ -7,7 +7,7 @@
 namespace quarnel {
 
 // What a screen paints with: the window's fonts and textures and its interactive widgets.
-struct ScreenLook {
+struct ScreenKit {
   const FontSet* fonts = nullptr;
   const TextureSet* textures = nullptr;
   WidgetRegistry* widgets = nullptr;

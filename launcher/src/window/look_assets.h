@@ -8,7 +8,7 @@
 namespace quarnel {
 
 // The bytes the look is made of. The program passes its embedded resources; tests pass their own.
-struct LookResources {
+struct LookAssets {
   std::span<const std::uint8_t> alegreya_font;  // Alegreya Sans Medium, TrueType
   std::span<const std::uint8_t> cinzel_font;    // Cinzel Regular, TrueType
   // Scripts the two faces lack (Hebrew, Arabic with its joining forms...) and every arrow; may

@@ -1,4 +1,4 @@
-#include "ui/news_look.h"
+#include "ui/news_style.h"
 
 #include <cstdint>
 
