@@ -38,10 +38,11 @@ void sort_for_swap(std::vector<FileEntry>& files) {
   });
 }
 
-class Run {
+class UpdateTransaction {
  public:
-  Run(const ClientTarget& client, const std::filesystem::path& launcher_program,
-      const UpdateOptions& options, Transport& transport, const ProgressReceiver& progress)
+  UpdateTransaction(const ClientTarget& client, const std::filesystem::path& launcher_program,
+                    const UpdateOptions& options, Transport& transport,
+                    const ProgressReceiver& progress)
       : client_(client),
         program_(launcher_program),
         options_(options),
@@ -116,7 +117,7 @@ class Run {
   PieceHashStore pieces_;
 };
 
-Result<void, UpdateError> Run::prepare_folders() {
+Result<void, UpdateError> UpdateTransaction::prepare_folders() {
   std::error_code error;
   std::filesystem::create_directories(data_.path(), error);
   if (error) return fail(UpdateError::disk("create the launcher folder: " + system_text(error)));
@@ -130,7 +131,7 @@ Result<void, UpdateError> Run::prepare_folders() {
   return {};
 }
 
-std::vector<std::string> Run::installed_pieces(const FileEntry& entry) const {
+std::vector<std::string> UpdateTransaction::installed_pieces(const FileEntry& entry) const {
   if (!entry.chunk) return {};
   const auto stamp = file_stamp(client_.folder / entry.path);
   if (!stamp) return {};
@@ -141,9 +142,9 @@ std::vector<std::string> Run::installed_pieces(const FileEntry& entry) const {
   return found->second.hashes;
 }
 
-Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downloads,
-                                            const std::optional<FileEntry>& launcher,
-                                            std::uint64_t total) const {
+Result<void, UpdateError> UpdateTransaction::download_all(const std::vector<FileEntry>& downloads,
+                                                          const std::optional<FileEntry>& launcher,
+                                                          std::uint64_t total) const {
   std::uint64_t done = 0;
   std::uint64_t files_done = 0;
   std::size_t batched_until = 0;
@@ -167,9 +168,9 @@ Result<void, UpdateError> Run::download_all(const std::vector<FileEntry>& downlo
   return {};
 }
 
-Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
-                                       const std::optional<FileEntry>& launcher,
-                                       UpdateOutcome& outcome) {
+Result<void, UpdateError> UpdateTransaction::install(std::vector<FileEntry> files,
+                                                     const std::optional<FileEntry>& launcher,
+                                                     UpdateOutcome& outcome) {
   if (files.empty()) return {};
   send_status(RunStatus::Installing);
   sort_for_swap(files);
@@ -193,7 +194,7 @@ Result<void, UpdateError> Run::install(std::vector<FileEntry> files,
   return {};
 }
 
-void Run::remember(LearnedHashes learned) {
+void UpdateTransaction::remember(LearnedHashes learned) {
   for (auto& [path, entry] : learned.files) cache_.insert_or_assign(path, std::move(entry));
   bool pieces_changed = false;
   for (auto& [content, pieces] : learned.pieces) {
@@ -206,7 +207,7 @@ void Run::remember(LearnedHashes learned) {
   if (pieces_changed) write_piece_hashes(data_, pieces_);
 }
 
-Result<UpdateOutcome, UpdateError> Run::execute() {
+Result<UpdateOutcome, UpdateError> UpdateTransaction::execute() {
   if (auto prepared = prepare_folders(); !prepared) return fail(std::move(prepared).error());
   auto result = update();
   // Only once the release is in place does the installation move to the key that signed it:
@@ -225,7 +226,7 @@ Result<UpdateOutcome, UpdateError> Run::execute() {
   return result;
 }
 
-Result<UpdateOutcome, UpdateError> Run::update() {
+Result<UpdateOutcome, UpdateError> UpdateTransaction::update() {
   auto manifest = check_for_updates();
   if (!manifest) return fail(std::move(manifest).error());
   UpdateOutcome outcome;
@@ -266,7 +267,7 @@ Result<UpdateOutcome, UpdateError> Run::update() {
   return outcome;
 }
 
-Result<SignedManifest, UpdateError> Run::check_for_updates() {
+Result<SignedManifest, UpdateError> UpdateTransaction::check_for_updates() {
   send_status(RunStatus::CheckingUpdates);
   trusted_ = read_trusted_key(trust_, client_.public_key);
   ClientTarget checked = client_;
@@ -289,7 +290,7 @@ Result<SignedManifest, UpdateError> Run::check_for_updates() {
   return std::move(manifest);
 }
 
-Result<UpdatePlan, UpdateError> Run::check_files(const NativePayload& native) {
+Result<UpdatePlan, UpdateError> UpdateTransaction::check_files(const NativePayload& native) {
   send_status(options_.verify ? RunStatus::Repairing : RunStatus::CheckingFiles);
   cache_ = options_.verify ? HashCache{} : read_hash_cache(data_);
   pieces_ = read_piece_hashes(data_);
@@ -299,7 +300,8 @@ Result<UpdatePlan, UpdateError> Run::check_files(const NativePayload& native) {
   return plan;
 }
 
-Result<void, UpdateError> Run::download(const UpdatePlan& plan, std::uint64_t total) const {
+Result<void, UpdateError> UpdateTransaction::download(const UpdatePlan& plan,
+                                                      std::uint64_t total) const {
   const std::vector<FileEntry> downloads = plan.download_list();
   const std::uint64_t needed = bytes_needed(stage_, downloads, total);
   if (auto room = check_free_space(
@@ -313,8 +315,8 @@ Result<void, UpdateError> Run::download(const UpdatePlan& plan, std::uint64_t to
   return download_all(downloads, plan.launcher, total);
 }
 
-Result<void, UpdateError> Run::record_release(const SignedManifest& manifest,
-                                              UpdateOutcome& outcome) const {
+Result<void, UpdateError> UpdateTransaction::record_release(const SignedManifest& manifest,
+                                                            UpdateOutcome& outcome) const {
   // A launcher-only run looked at no game file and writes no state file.
   if (options_.launcher_only) return {};
   const NativePayload* native = manifest.native ? &*manifest.native : nullptr;
@@ -326,7 +328,7 @@ Result<void, UpdateError> Run::record_release(const SignedManifest& manifest,
   return {};
 }
 
-Result<void, UpdateError> Run::stage_launcher(const FileEntry& launcher) const {
+Result<void, UpdateError> UpdateTransaction::stage_launcher(const FileEntry& launcher) const {
   const StagePaths paths(stage_, launcher.sha256);
   auto staged = stage_new_launcher(program_, paths.verified, launcher.sha256);
   if (!staged) return fail(UpdateError::disk("stage the launcher: " + staged.error()));
@@ -334,7 +336,7 @@ Result<void, UpdateError> Run::stage_launcher(const FileEntry& launcher) const {
   return {};
 }
 
-void Run::finish(const UpdateOutcome& outcome) const {
+void UpdateTransaction::finish(const UpdateOutcome& outcome) const {
   // A stage that stays only takes space; it goes off the path to the game. The swap's backup
   // goes last: deleting a large file would make the state files' flushes before it wait.
   discard_folder(data_, stage_);
@@ -349,7 +351,7 @@ Result<UpdateOutcome, UpdateError> run_update(const ClientTarget& client,
                                               const std::filesystem::path& launcher_program,
                                               const UpdateOptions& options, Transport& transport,
                                               const ProgressReceiver& progress) {
-  auto result = Run(client, launcher_program, options, transport, progress).execute();
+  auto result = UpdateTransaction(client, launcher_program, options, transport, progress).execute();
   // Whatever step the stop cut short failed in its own words; the run says why. A swap is never
   // cut short, so its own failure stands.
   if (!result && options.stop.stop_requested() &&
