@@ -12,7 +12,7 @@
 namespace quarnel {
 namespace {
 
-// Records what the screen asks of the native window.
+// Records what the screen asks of the system window.
 struct RecordingShell : WindowShell {
   int moves = 0;
   int minimises = 0;

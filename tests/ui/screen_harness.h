@@ -11,7 +11,7 @@
 
 namespace quarnel {
 
-// Records what the screen asks of the native window.
+// Records what the screen asks of the system window.
 struct CountingShell : WindowShell {
   int moves = 0;
   int minimises = 0;

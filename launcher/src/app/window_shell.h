@@ -2,7 +2,7 @@
 
 namespace quarnel {
 
-// What the screens and the controller ask of the native window itself. The window layer
+// What the screens and the controller ask of the system window itself. The window layer
 // implements it; tests record the calls.
 class WindowShell {
  public:

@@ -11,8 +11,8 @@
 #include "program/loaded_look.h"
 #include "ui/main_screen.h"
 #include "ui/news_text_sizes.h"
-#include "window/native_window.h"
-#include "window/native_window_shell.h"
+#include "window/system_window.h"
+#include "window/system_window_shell.h"
 
 namespace quarnel {
 namespace {
@@ -42,13 +42,13 @@ std::string news_text(std::span<const NewsEntry> entries) {
 int run_main_window(const AppStart& start, const Environment& environment, const LookAssets& assets,
                     std::ostream& err, const std::function<void()>& shown) {
   PreparedLook prepared(assets, platform::user_cache_folder(environment), news_text_sizes());
-  auto window = NativeWindow::open(main_window_options(), assets.window_icon_rgba,
+  auto window = SystemWindow::open(main_window_options(), assets.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {
     err << window.error() << '\n';
     return 1;
   }
-  NativeWindowShell shell(**window);
+  SystemWindowShell shell(**window);
   LoadedLook loaded(prepared, (*window)->design_scale());
   const ScreenKit kit = loaded.kit();
 

@@ -6,8 +6,8 @@
 #include "program/loaded_look.h"
 #include "text/setup_texts.h"
 #include "ui/setup_screen.h"
-#include "window/native_window.h"
-#include "window/native_window_shell.h"
+#include "window/system_window.h"
+#include "window/system_window_shell.h"
 
 namespace quarnel {
 
@@ -16,13 +16,13 @@ int run_setup_window(const SetupStart& start, const Environment& environment,
   const WindowOptions options =
       setup_window_options(std::string(setup_text(SetupText::Title, start.lang)));
   PreparedLook prepared(assets, platform::user_cache_folder(environment));
-  auto window = NativeWindow::open(options, assets.window_icon_rgba,
+  auto window = SystemWindow::open(options, assets.window_icon_rgba,
                                    [&prepared](float scale) { prepared.prepare(scale); });
   if (!window) {
     err << window.error() << '\n';
     return 1;
   }
-  NativeWindowShell shell(**window);
+  SystemWindowShell shell(**window);
   LoadedLook loaded(prepared, (*window)->design_scale());
   const ScreenKit kit = loaded.kit();
 

@@ -4,9 +4,9 @@
 
 #include "window/canvas.h"
 #include "window/glyph_set.h"
-#include "window/native_window.h"
 #include "window/palette.h"
 #include "window/screen_panel.h"
+#include "window/system_window.h"
 #include "window/wrapped_text.h"
 
 namespace quarnel {
@@ -31,7 +31,7 @@ void draw_error_content(std::string_view message, const FontSet& fonts, float sc
 }
 
 Result<void, std::string> run_error_window(std::string_view message, const LookAssets& assets) {
-  auto window = NativeWindow::open(error_window_options(), assets.window_icon_rgba);
+  auto window = SystemWindow::open(error_window_options(), assets.window_icon_rgba);
   if (!window) return fail(window.error());
   GlyphSet glyphs(assets);
   glyphs.add_text(message);

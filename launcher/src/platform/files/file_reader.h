@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "common/result.h"
-#include "platform/files/native_handle.h"
+#include "platform/files/file_handle.h"
 
 namespace quarnel::platform {
 
@@ -29,13 +29,13 @@ class FileReader {
   // The range will not be read again: the system may let its cached pages go now. A hint only.
   void release_cached(std::uint64_t offset, std::uint64_t length);
   // The system's handle, for the platform's own copies; the reader keeps owning it.
-  std::intptr_t native() const { return handle_.get(); }
+  std::intptr_t handle() const { return handle_.get(); }
 
  private:
   explicit FileReader(std::intptr_t handle) : handle_(handle) {}
   void close();
 
-  NativeHandle handle_;
+  FileHandle handle_;
 };
 
 }  // namespace quarnel::platform

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "common/result.h"
-#include "platform/files/native_handle.h"
+#include "platform/files/file_handle.h"
 
 namespace quarnel::platform {
 
@@ -36,7 +36,7 @@ class FolderLock {
  private:
   explicit FolderLock(std::intptr_t handle) : handle_(handle) {}
 
-  NativeHandle handle_;
+  FileHandle handle_;
 };
 
 }  // namespace quarnel::platform

@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "common/result.h"
+#include "platform/files/file_handle.h"
 #include "platform/files/file_reader.h"
-#include "platform/files/native_handle.h"
 
 namespace quarnel::platform {
 
@@ -50,7 +50,7 @@ class PositionalFile {
  private:
   explicit PositionalFile(std::intptr_t handle) : handle_(handle) {}
 
-  NativeHandle handle_;
+  FileHandle handle_;
 };
 
 }  // namespace quarnel::platform

@@ -63,7 +63,7 @@ std::error_code PositionalFile::copy_from(FileReader& source, std::uint64_t sour
   auto to = static_cast<off64_t>(offset);
   while (length > 0) {
     const ssize_t copied =
-        ::copy_file_range(fd_of(source.native()), &from, fd_of(handle_.get()), &to,
+        ::copy_file_range(fd_of(source.handle()), &from, fd_of(handle_.get()), &to,
                           static_cast<std::size_t>(std::min(length, kMostPerCall)), 0);
     if (copied > 0) {
       length -= static_cast<std::uint64_t>(copied);

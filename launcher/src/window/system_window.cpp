@@ -1,4 +1,4 @@
-#include "window/native_window.h"
+#include "window/system_window.h"
 
 #include <SDL.h>
 #include <SDL_opengl.h>
@@ -76,11 +76,11 @@ WindowOptions setup_window_options(std::string title) {
 
 WindowOptions error_window_options() { return {"Quarnel of Vormi Launcher", 520, 160, true, true}; }
 
-Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
+Result<std::unique_ptr<SystemWindow>, std::string> SystemWindow::open(
     const WindowOptions& options, std::span<const std::uint8_t> icon_rgba,
     const PrepareLook& prepare) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail(sdl_error());
-  std::unique_ptr<NativeWindow> result(new NativeWindow());
+  std::unique_ptr<SystemWindow> result(new SystemWindow());
   if (const char* driver = SDL_GetCurrentVideoDriver(); draws_nowhere(driver)) {
     return fail("no display to show the window on (SDL chose its \"" + std::string(driver) +
                 "\" video driver)");
@@ -137,7 +137,7 @@ Result<std::unique_ptr<NativeWindow>, std::string> NativeWindow::open(
   return result;
 }
 
-NativeWindow::~NativeWindow() {
+SystemWindow::~SystemWindow() {
   if (imgui_ != nullptr) {
     ImGui::SetCurrentContext(imgui_);
     if (backends_ready_) {
@@ -152,7 +152,7 @@ NativeWindow::~NativeWindow() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void NativeWindow::run(const FrameFunction& frame, const BeforeFrame& before,
+void SystemWindow::run(const FrameFunction& frame, const BeforeFrame& before,
                        const std::function<void()>& shown) {
   std::optional<std::chrono::milliseconds> wanted;
   // The first frame (which builds the font atlas) is drawn while the window is hidden and kept
@@ -175,7 +175,7 @@ void NativeWindow::run(const FrameFunction& frame, const BeforeFrame& before,
   }
 }
 
-void NativeWindow::gather_events(std::optional<std::chrono::milliseconds> sleep) {
+void SystemWindow::gather_events(std::optional<std::chrono::milliseconds> sleep) {
   SDL_Event event;
   bool any = false;
   if (!sleep) {
@@ -191,7 +191,7 @@ void NativeWindow::gather_events(std::optional<std::chrono::milliseconds> sleep)
   } while (!closed_ && SDL_PollEvent(&event) != 0);
 }
 
-void NativeWindow::keep(const SDL_Event& event) {
+void SystemWindow::keep(const SDL_Event& event) {
   const bool closing =
       event.type == SDL_QUIT ||
       (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE &&
@@ -203,7 +203,7 @@ void NativeWindow::keep(const SDL_Event& event) {
   trickle_.push(event);
 }
 
-void NativeWindow::feed(const std::vector<SDL_Event>& events) {
+void SystemWindow::feed(const std::vector<SDL_Event>& events) {
   ImGui::SetCurrentContext(imgui_);
   for (const SDL_Event& event : events) {
     // The backend only reads the event.
@@ -212,7 +212,7 @@ void NativeWindow::feed(const std::vector<SDL_Event>& events) {
   }
 }
 
-void NativeWindow::take_input(const SDL_Event& event) {
+void SystemWindow::take_input(const SDL_Event& event) {
   const Uint32 id = SDL_GetWindowID(window_);
   if (event.type == SDL_MOUSEMOTION && event.motion.windowID == id) {
     pointer_ = std::pair{event.motion.x, event.motion.y};
@@ -232,7 +232,7 @@ void NativeWindow::take_input(const SDL_Event& event) {
   }
 }
 
-void NativeWindow::draw(const FrameFunction& frame, const BeforeFrame& before,
+void SystemWindow::draw(const FrameFunction& frame, const BeforeFrame& before,
                         std::optional<std::chrono::milliseconds>& wanted) {
   ImGui::SetCurrentContext(imgui_);
   if (before) before();
@@ -269,7 +269,7 @@ void NativeWindow::draw(const FrameFunction& frame, const BeforeFrame& before,
   SDL_GL_SwapWindow(window_);
 }
 
-void NativeWindow::start_move() {
+void SystemWindow::start_move() {
   int pointer_x = 0;
   int pointer_y = 0;
   const Uint32 buttons = SDL_GetGlobalMouseState(&pointer_x, &pointer_y);
@@ -289,7 +289,7 @@ void NativeWindow::start_move() {
   moving_ = true;
 }
 
-void NativeWindow::follow_move() {
+void SystemWindow::follow_move() {
   if (!moving_) return;
   int pointer_x = 0;
   int pointer_y = 0;
@@ -301,9 +301,9 @@ void NativeWindow::follow_move() {
   SDL_SetWindowPosition(window_, pointer_x + move_dx_, pointer_y + move_dy_);
 }
 
-void NativeWindow::minimise() { SDL_MinimizeWindow(window_); }
+void SystemWindow::minimise() { SDL_MinimizeWindow(window_); }
 
-void NativeWindow::close() {
+void SystemWindow::close() {
   closed_ = true;
   // Whatever the program still has to finish (stopping its jobs) happens out of sight.
   SDL_HideWindow(window_);

@@ -44,18 +44,18 @@ using BeforeFrame = std::function<void()>;
 // ends. It is given the design scale the window is being made at.
 using PrepareLook = std::function<void(float design_scale)>;
 
-// One native window with an OpenGL context and a toolkit context of its own, on SDL2. Lives on
+// One system window with an OpenGL context and a toolkit context of its own, on SDL2. Lives on
 // the main thread.
-class NativeWindow {
+class SystemWindow {
  public:
   // Opens the window with the icon (128 x 128 RGBA; none when the bytes are not that), running
   // `prepare` (if any) meanwhile. The error is the system's description.
-  static Result<std::unique_ptr<NativeWindow>, std::string> open(
+  static Result<std::unique_ptr<SystemWindow>, std::string> open(
       const WindowOptions& options, std::span<const std::uint8_t> icon_rgba,
       const PrepareLook& prepare = {});
-  ~NativeWindow();
-  NativeWindow(const NativeWindow&) = delete;
-  NativeWindow& operator=(const NativeWindow&) = delete;
+  ~SystemWindow();
+  SystemWindow(const SystemWindow&) = delete;
+  SystemWindow& operator=(const SystemWindow&) = delete;
 
   // Shows the window once its first frame is drawn, then runs the event loop until the window
   // is closed: sleeps until input arrives or the frame's requested repaint time comes, then
@@ -78,7 +78,7 @@ class NativeWindow {
   void close();
 
  private:
-  NativeWindow() = default;
+  SystemWindow() = default;
   void gather_events(std::optional<std::chrono::milliseconds> sleep);
   void keep(const SDL_Event& event);
   void feed(const std::vector<SDL_Event>& events);

@@ -8,12 +8,12 @@ namespace quarnel::platform {
 
 // A file handle of the system (a descriptor on POSIX, a HANDLE on Windows) with one owner, which
 // closes it once.
-class NativeHandle {
+class FileHandle {
  public:
-  NativeHandle() = default;
-  explicit NativeHandle(std::intptr_t value) : value_(value) {}
-  NativeHandle(NativeHandle&& other) noexcept : value_(std::exchange(other.value_, kNone)) {}
-  NativeHandle& operator=(NativeHandle&& other) noexcept {
+  FileHandle() = default;
+  explicit FileHandle(std::intptr_t value) : value_(value) {}
+  FileHandle(FileHandle&& other) noexcept : value_(std::exchange(other.value_, kNone)) {}
+  FileHandle& operator=(FileHandle&& other) noexcept {
     if (this != &other) {
       // A failed close has nobody to tell here; the owner who cares calls close() itself.
       static_cast<void>(close());
@@ -21,9 +21,9 @@ class NativeHandle {
     }
     return *this;
   }
-  NativeHandle(const NativeHandle&) = delete;
-  NativeHandle& operator=(const NativeHandle&) = delete;
-  ~NativeHandle() { static_cast<void>(close()); }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle() { static_cast<void>(close()); }
 
   std::intptr_t get() const { return value_; }
   bool is_open() const { return value_ != kNone; }

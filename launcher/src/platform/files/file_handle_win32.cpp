@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "platform/files/native_handle.h"
+#include "platform/files/file_handle.h"
 
 namespace quarnel::platform {
 
-std::error_code NativeHandle::close() {
+std::error_code FileHandle::close() {
   if (!is_open()) return {};
   HANDLE handle = reinterpret_cast<HANDLE>(std::exchange(value_, kNone));
   if (CloseHandle(handle)) return {};
