@@ -22,7 +22,7 @@ struct CliRun {
   bool progress_line = false;
 };
 
-// Updates the chosen client and starts it, reporting each stage on `out` and every failure on
+// Updates the chosen client and starts it, reporting each step on `out` and every failure on
 // `err` in the run's language. Returns the exit code, 0 or 1.
 int run_cli(const CliRun& run, Transport& transport, const Environment& environment,
             std::ostream& out, std::ostream& err);
