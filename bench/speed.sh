@@ -4,7 +4,8 @@
 # children included):
 #   1. first install of a 1 GiB file in 8 MiB pieces, against `aria2c -x4` and against
 #      `curl -o` followed by `openssl dgst -sha256`, with the launcher's peak memory;
-#   2. update of that file with one byte changed, with the requests nginx had for it;
+#   2. update of that file with one byte changed, with the requests nginx had for it, until the
+#      process ends and until the game it starts has started;
 #   3. first install of 4096 files of 16 KiB, against `aria2c -j4` from an input list;
 #   4. the no-op check of those 4096 files against a plain stat;
 #   5. first install of a 1 GiB file from the project's update server at 16 MiB/s per
@@ -128,6 +129,21 @@ back_to_v1() {
 printf 'launcher update          '
 measure back_to_v1 "$work/game/QuarnelLauncher.exe" --cli --no-start --lang en
 echo "requests for the new file in the last run: $(grep -c "$sha2" "$work/nginx/access.log" || true)"
+# The player's path ends when the game starts; what the launcher does after that (the previous
+# file's deletion may hold the process's end) is off it. The demo game writes its report first.
+: >"$work/times"
+for _ in $(seq "$runs"); do
+  back_to_v1
+  sync
+  started=$(date +%s%N)
+  "$work/game/QuarnelLauncher.exe" --cli --lang en >/dev/null 2>&1 &
+  until [ -f "$work/game/demo-game-report.txt" ]; do sleep 0.002; done
+  echo "$((($(date +%s%N) - started) / 1000000))" >>"$work/times"
+  wait $!
+done
+printf 'launcher update, until the game has started: %6.2f s wall   (walls: %s)\n' \
+  "$(median <"$work/times" | awk '{ print $1 / 1000 }')" \
+  "$(awk '{ printf "%.2f ", $1 / 1000 }' "$work/times")"
 rm -rf "$work/game" "$work/game-v1" "$work/big"
 
 echo "== 3. First install of 4095 files of 16 KiB and the game (the Unity client's tree)"
