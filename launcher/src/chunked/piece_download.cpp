@@ -46,6 +46,9 @@ struct SharedState {
   std::atomic<std::uint32_t> long_answers{0};
   // A piece of the installed file was taken on the word of its recorded hash, unread.
   std::atomic<bool> taken_on_trust{false};
+  // One copy from the installed file at a time: the system copies faster than the whole-file
+  // hash reads, and more copies only take cores from the hash.
+  std::mutex installed_copy;
   std::vector<std::atomic<std::uint64_t>> progress;
   std::vector<std::atomic<bool>> verified;
   std::vector<PieceClaim> claims;
@@ -199,10 +202,11 @@ bool copy_installed(const PieceJob& job, const Piece& piece) {
   if (piece.index >= recorded.size() || recorded[piece.index] != piece.sha256) return false;
   auto reader = platform::FileReader::open_regular(job.context.installed);
   if (!reader) return false;
-  if (job.target.copy_from(*reader, piece.start, piece.start, piece.length) ||
-      record_piece(job.paths, piece.index, piece.sha256)) {
-    return false;
+  {
+    std::lock_guard one_at_a_time(job.shared.installed_copy);
+    if (job.target.copy_from(*reader, piece.start, piece.start, piece.length)) return false;
   }
+  if (record_piece(job.paths, piece.index, piece.sha256)) return false;
   job.target.start_writeback(piece.start, piece.length);
   // The installed file is deleted once the update is in place, so its pages are not needed
   // again; letting them go piece by piece spares the system reclaiming them all at once (see
