@@ -22,6 +22,16 @@ InOrderHasher::InOrderHasher(std::vector<std::uint64_t> piece_lengths, std::uint
       slot_size_ == 0 ? 0 : std::min<std::uint64_t>(memory_budget / slot_size_, lengths_.size());
   slots_.resize(static_cast<std::size_t>(count));
   for (std::size_t i = slots_.size(); i > 0; --i) free_slots_.push_back(i - 1);
+  thread_ = std::thread([this] { hash_in_order(); });
+}
+
+InOrderHasher::~InOrderHasher() {
+  {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+  }
+  changed_.notify_all();
+  thread_.join();
 }
 
 std::optional<std::size_t> InOrderHasher::take_slot() {
@@ -45,30 +55,33 @@ void InOrderHasher::piece_done(std::size_t index, std::optional<std::size_t> slo
     std::lock_guard lock(mutex_);
     done_[index] = true;
     kept_[index] = slot;
-    // The thread already hashing at the cursor will come to this piece.
-    if (advancing_) return;
-    advancing_ = true;
   }
+  changed_.notify_all();
+}
+
+bool InOrderHasher::cursor_ready() const {
+  return cursor_ < lengths_.size() && done_[cursor_] && !error_;
+}
+
+void InOrderHasher::hash_in_order() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    std::size_t next;
-    std::optional<std::size_t> held;
-    {
-      std::lock_guard lock(mutex_);
-      if (cursor_ == lengths_.size() || !done_[cursor_] || error_) {
-        advancing_ = false;
-        return;
-      }
-      next = cursor_;
-      held = kept_[next];
-      kept_[next].reset();
-    }
-    // Only the advancing thread touches the digest, so it is fed outside the lock.
+    changed_.wait(lock, [this] { return ending_ || cursor_ready(); });
+    if (ending_) return;
+    const std::size_t next = cursor_;
+    const std::optional<std::size_t> held = kept_[next];
+    kept_[next].reset();
+    hashing_ = true;
+    lock.unlock();
+    // Only this thread touches the digest and the cursor's offset, so it hashes outside the lock.
     const std::error_code error = hash_piece(next, held);
-    std::lock_guard lock(mutex_);
+    lock.lock();
+    hashing_ = false;
     if (held) free_slots_.push_back(*held);
     if (error) error_ = error;
     cursor_offset_ += lengths_[next];
     ++cursor_;
+    changed_.notify_all();
   }
 }
 
@@ -94,7 +107,8 @@ std::error_code InOrderHasher::hash_piece(std::size_t index, std::optional<std::
 }
 
 Result<std::string, std::error_code> InOrderHasher::finish() {
-  std::lock_guard lock(mutex_);
+  std::unique_lock lock(mutex_);
+  changed_.wait(lock, [this] { return !hashing_ && !cursor_ready(); });
   if (error_) return fail(error_);
   if (cursor_ != lengths_.size()) return fail(std::make_error_code(std::errc::io_error));
   return whole_.finish();

@@ -556,7 +556,9 @@ class PieceWorker {
     shared.verified[piece.index] = true;
   }
 
-  // The next pieces to fetch, leaving out those already on disk.
+  // The next pieces to fetch, leaving out those already on disk. The fetch starts at the first
+  // piece on disk after one to fetch: the whole-file hash would wait for the fetched piece while
+  // the rest of this worker's pieces were taken from the disk first.
   std::vector<Piece> next_batch() {
     std::vector<Piece> batch;
     while (!todo_.empty() && batch.size() < kRangesPerStream && !job_.shared.stop) {
@@ -565,9 +567,10 @@ class PieceWorker {
       const Piece piece = piece_at(job_.entry, index);
       if (!looked_on_disk_.insert(index).second || !piece_on_disk(job_, piece, block_.get())) {
         batch.push_back(piece);
-      } else {
-        job_.shared.verified[index] = true;
+        continue;
       }
+      job_.shared.verified[index] = true;
+      if (!batch.empty()) break;
     }
     return batch;
   }
